@@ -1,0 +1,32 @@
+// Turns a painted ARGB picture into an indexed one and writes it as a GIF89a
+// with one transparent palette entry. The quantisation is deterministic: the
+// same picture gives the same bytes on every run.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace pics {
+
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // row-major palette indices
+    std::vector<QRgb> palette;         // opaque colours
+    int transparent = -1;              // palette index of transparency, or -1
+};
+
+// Pixels at least half opaque are blended onto matte and kept; the others
+// become the transparent entry.
+IndexedImage quantise(const QImage& image, const QColor& matte);
+
+// The indexed picture back as ARGB (transparency as alpha 0).
+QImage toImage(const IndexedImage& indexed);
+
+bool writeGif(const QString& path, const IndexedImage& indexed);
+
+}  // namespace pics

@@ -1,0 +1,166 @@
+#include "platform/audio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <QFile>
+#include <sndfile.h>
+
+#include <climits>
+#include <cmath>
+#include <new>
+#include <vector>
+
+namespace jc {
+
+std::unique_ptr<AudioDevice> AudioDevice::Open()
+{
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device)
+        return nullptr;
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context)
+            alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    auto* opened = new (std::nothrow) AudioDevice(device, context);
+    if (!opened) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+        alcCloseDevice(device);
+    }
+    return std::unique_ptr<AudioDevice>(opened);
+}
+
+AudioDevice::~AudioDevice()
+{
+    auto* context = static_cast<ALCcontext*>(context_);
+    if (alcGetCurrentContext() == context)
+        alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(static_cast<ALCdevice*>(device_));
+}
+
+namespace {
+
+// The samples of a WAV file as interleaved 16-bit values; empty when the file
+// cannot be used.
+struct Pcm16 {
+    std::vector<short> samples;
+    int channels = 0;
+    int rate = 0;
+};
+
+Pcm16 ReadWav(const QString& path)
+{
+    Pcm16 pcm;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file)
+        return pcm;
+    const int major = info.format & SF_FORMAT_TYPEMASK;
+    const bool usable = (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX)
+        && (info.channels == 1 || info.channels == 2) && info.samplerate > 0 && info.frames > 0
+        && info.frames <= INT_MAX / 2 / info.channels;  // the byte count must fit an ALsizei
+    if (usable) {
+        try {
+            pcm.samples.resize(static_cast<size_t>(info.frames) * info.channels);
+            // libsndfile scales every sample width (unsigned 8-bit included) to 16 bits.
+            const sf_count_t got = sf_readf_short(file, pcm.samples.data(), info.frames);
+            pcm.samples.resize(got > 0 ? static_cast<size_t>(got) * info.channels : 0);
+            pcm.channels = info.channels;
+            pcm.rate = info.samplerate;
+        } catch (const std::bad_alloc&) {
+            pcm.samples.clear();
+        }
+    }
+    sf_close(file);
+    return pcm;
+}
+
+} // namespace
+
+std::unique_ptr<AudioBuffer> AudioBuffer::FromFile(const AudioDevice&, const QString& path)
+{
+    const Pcm16 pcm = ReadWav(path);
+    if (pcm.samples.empty())
+        return nullptr;
+
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR)
+        return nullptr;
+    alBufferData(buffer, pcm.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.samples.data(),
+        static_cast<ALsizei>(pcm.samples.size() * sizeof(short)), pcm.rate);
+    ALuint source = 0;
+    if (alGetError() == AL_NO_ERROR) {
+        alGenSources(1, &source);
+        if (alGetError() == AL_NO_ERROR) {
+            alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+            if (alGetError() == AL_NO_ERROR) {
+                auto* made = new (std::nothrow) AudioBuffer(source, buffer);
+                if (made)
+                    return std::unique_ptr<AudioBuffer>(made);
+            }
+            alDeleteSources(1, &source);
+        }
+    }
+    alDeleteBuffers(1, &buffer);
+    return nullptr;
+}
+
+AudioBuffer::~AudioBuffer() { Release(); }
+
+bool AudioBuffer::Play(bool looping)
+{
+    if (!live_)
+        return false;
+    alGetError();
+    alSourcei(source_, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    alSourcePlay(source_);
+    return alGetError() == AL_NO_ERROR;
+}
+
+bool AudioBuffer::Stop()
+{
+    if (!live_)
+        return false;
+    alGetError();
+    // Pausing keeps the position, so a later Play goes on from there.
+    alSourcePause(source_);
+    return alGetError() == AL_NO_ERROR;
+}
+
+bool AudioBuffer::Rewind()
+{
+    if (!live_)
+        return false;
+    alGetError();
+    alSourceRewind(source_);
+    return alGetError() == AL_NO_ERROR;
+}
+
+bool AudioBuffer::SetVolume(long hundredthsDb)
+{
+    if (!live_ || hundredthsDb < -10000 || hundredthsDb > 0)
+        return false;
+    alGetError();
+    alSourcef(source_, AL_GAIN, static_cast<ALfloat>(std::pow(10.0, hundredthsDb / 2000.0)));
+    return alGetError() == AL_NO_ERROR;
+}
+
+bool AudioBuffer::Release()
+{
+    if (!live_)
+        return false;
+    live_ = false;
+    alGetError();
+    alSourceStop(source_);
+    alDeleteSources(1, &source_);
+    alDeleteBuffers(1, &buffer_);
+    return alGetError() == AL_NO_ERROR;
+}
+
+} // namespace jc

@@ -1,0 +1,16 @@
+#pragma once
+// A line-per-event trace for the tests of the real binary, written only when
+// JICHUAN_DIAG names a file. It never carries a password.
+#include <QString>
+
+class QDialog;
+
+namespace jc {
+
+void Diagnose(const QString& kind, const QString& detail);
+// JICHUAN_DIAG_AUTOCLOSE=ms: message boxes close themselves after ms, so a
+// test of the real binary is not left waiting for a click.
+bool DiagnosticsAutoClose();
+void DiagnosticsCloseSoon(QDialog* box);
+
+} // namespace jc

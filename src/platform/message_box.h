@@ -1,0 +1,17 @@
+#pragma once
+// Modal message boxes with an OK button. Tests and the diagnostics hook can
+// replace how a box is shown.
+#include <QString>
+#include <functional>
+
+namespace jc {
+
+// Shows text with a title and waits for OK. An empty title means the
+// program's default title.
+void MsgBox(const QString& text, const QString& title = QString());
+
+using MessageBoxHandler = std::function<void(const QString& text, const QString& title)>;
+// Replaces how boxes are shown (nullptr restores the real dialog).
+void SetMessageBoxHandler(MessageBoxHandler handler);
+
+} // namespace jc

@@ -1,0 +1,20 @@
+#pragma once
+// The pictures embedded in the executable: GIF resources keyed by their
+// decimal id, and the pictures stored with the windows, keyed by name.
+#include <QByteArray>
+#include <QPixmap>
+#include <QString>
+
+namespace jc {
+
+// True when the executable embeds a GIF resource with this id.
+bool HasGifResource(int id);
+// The raw bytes of GIF resource id; empty when there is none.
+QByteArray GifResourceBytes(int id);
+// The decoded picture of GIF resource id, decoded once and kept; a null
+// pixmap when there is none.
+const QPixmap& GifResource(int id);
+// A picture stored with a window ("table1024", "table800", "cursor", ...).
+const QPixmap& WindowPicture(const QString& name);
+
+} // namespace jc

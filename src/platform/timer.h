@@ -1,0 +1,25 @@
+#pragma once
+// A form timer: an interval in milliseconds and an enabled flag. A disabled
+// timer never fires; enabling restarts the interval.
+#include <QTimer>
+#include <functional>
+
+namespace jc {
+
+class Timer {
+public:
+    Timer();
+    int Interval() const { return interval_; }
+    void SetInterval(int ms);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+
+    std::function<void()> onTimer;
+
+private:
+    QTimer timer_;
+    int interval_ = 0;
+    bool enabled_ = false;
+};
+
+} // namespace jc

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "connection/command_line.h"
+#include "platform/runtime_error.h"
+
+namespace jc {
+namespace {
+
+struct LineCase {
+    const char* line;
+    bool ok;              // parses without a start-up failure
+    bool spectating;
+    int port;
+    int proxyKind;
+    int proxyPort;
+    double userId;
+};
+
+class CommandLineCases : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineCases, ParsesOrFails)
+{
+    const LineCase& c = GetParam();
+    if (!c.ok) {
+        EXPECT_THROW(ParseCommandLine(QString::fromUtf8(c.line)), RuntimeError);
+        return;
+    }
+    const auto parsed = ParseCommandLine(QString::fromUtf8(c.line));
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->spectating, c.spectating);
+    EXPECT_EQ(parsed->serverPort, c.port);
+    EXPECT_EQ(parsed->proxyKind, c.proxyKind);
+    EXPECT_EQ(parsed->proxyPort, c.proxyPort);
+    EXPECT_DOUBLE_EQ(parsed->watchedUserId, c.userId);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineCases,
+    ::testing::Values(
+        // Ten fields, direct connection.
+        LineCase{"alice$pw$10.0.0.5$9000$杭州$0$$0$$$", true, false, 9000, 0, 0, 0},
+        // Cut after field 5 or 6: missing fields keep their start values.
+        LineCase{"alice$pw$10.0.0.5$9000$杭州$", true, false, 9000, 0, 0, 0},
+        LineCase{"alice$pw$10.0.0.5$9000$杭州$0$", true, false, 9000, 0, 0, 0},
+        // Spectator: five fields then the watched user id.
+        LineCase{"bob$pw$10.0.0.5$9000$杭州$678", true, true, 9000, 0, 0, 678.0},
+        LineCase{"bob$pw$10.0.0.5$9000$杭州$abc", false, true, 0, 0, 0, 0},
+        // Ports 1..65535 are accepted, the upper half included.
+        LineCase{"a$p$h$40000$l$", true, false, 40000, 0, 0, 0},
+        LineCase{"a$p$h$65535$l$5$proxy$65000$u$pw$", true, false, 65535, 5, 65000, 0},
+        LineCase{"a$p$h$65536$l$", false, false, 0, 0, 0, 0},
+        LineCase{"a$p$h$0$l$", false, false, 0, 0, 0, 0},
+        LineCase{"a$p$h$-1$l$", false, false, 0, 0, 0, 0},
+        LineCase{"a$p$h$$l$", false, false, 0, 0, 0, 0},
+        LineCase{"a$p$h$9x$l$", false, false, 0, 0, 0, 0},
+        LineCase{"a$p$h$12.5$l$", false, false, 0, 0, 0, 0},
+        // A proxy in use needs a port; a direct line may carry 0 there.
+        LineCase{"a$p$h$9000$l$5$proxy$0$$$", false, false, 0, 0, 0, 0},
+        LineCase{"a$p$h$9000$l$5$proxy$70000$$$", false, false, 0, 0, 0, 0},
+        // Proxy kind: a whole number in the 16-bit range; 3 is taken as it is.
+        LineCase{"a$p$h$9000$l$3$", true, false, 9000, 3, 0, 0},
+        LineCase{"a$p$h$9000$l$40000$", false, false, 0, 0, 0, 0},
+        // Leading and trailing blanks are trimmed.
+        LineCase{"   alice$pw$h$9000$l$  ", true, false, 9000, 0, 0, 0}));
+
+TEST(CommandLine, BlankLineIsEmpty)
+{
+    EXPECT_FALSE(ParseCommandLine(QString()).has_value());
+    EXPECT_FALSE(ParseCommandLine(QStringLiteral("    ")).has_value());
+}
+
+TEST(CommandLine, FieldsLandInTheirPlaces)
+{
+    const auto c = ParseCommandLine(QStringLiteral("alice$secret$game.host$9000$大厅一$5$px$1080$usr$ppw$extra$"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->account, QStringLiteral("alice"));
+    EXPECT_EQ(c->password, QStringLiteral("secret"));
+    EXPECT_EQ(c->serverHost, QStringLiteral("game.host"));
+    EXPECT_EQ(c->location, QStringLiteral("大厅一"));
+    EXPECT_EQ(c->proxyHost, QStringLiteral("px"));
+    EXPECT_EQ(c->proxyUser, QStringLiteral("usr"));
+    EXPECT_EQ(c->proxyPassword, QStringLiteral("ppw"));
+}
+
+TEST(CommandLine, LongProxyCredentialsFail)
+{
+    const QString longName(256, QLatin1Char('u'));
+    EXPECT_THROW(ParseCommandLine(QStringLiteral("a$p$h$9$l$5$px$1080$") + longName + QStringLiteral("$pw$")),
+                 RuntimeError);
+    EXPECT_NO_THROW(ParseCommandLine(QStringLiteral("a$p$h$9$l$5$px$1080$") + QString(255, QLatin1Char('u')) +
+                                     QStringLiteral("$pw$")));
+}
+
+} // namespace
+} // namespace jc

@@ -1,0 +1,16 @@
+// The main of every unit test binary: a Qt application (offscreen unless the
+// test runs under X) and the program's exit turned into an exception.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "platform/runtime_error.h"
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    jc::SetEndHook([](int) {});
+    return RUN_ALL_TESTS();
+}

@@ -49,7 +49,8 @@ QImage button(int w, int h, const QString& word, const ButtonStyle& st, double t
     const QRectF box((w - tw) / 2, (h - textH) / 2 + 0.5, tw, textH);
     const QPainterPath text = fittedText(word, box, Fit::Em);
     // A dark shadow under light text keeps it crisp on the gloss.
-    fillText(p, text.translated(0.7, 0.9), QColor(0, 0, 0, 110), textH * 0.05);
+    const QColor shade = st.text.lightness() > 128 ? QColor(0, 0, 0, 110) : QColor(255, 255, 255, 120);
+    fillText(p, text.translated(0.7, 0.9), shade, textH * 0.05);
     fillText(p, text, st.text, textH * 0.05);
     return img;
 }

@@ -51,7 +51,7 @@ QImage compassPicture(int ownWind) {
     rim.setColorAt(1, QColor(120, 80, 30));
     p.setPen(QPen(QColor(70, 44, 16), 1.0));
     p.setBrush(rim);
-    p.drawEllipse(c, 37.5, 37.5);
+    p.drawEllipse(c, 37, 37);
     QRadialGradient face(c, 34);
     face.setColorAt(0, QColor(36, 96, 70));
     face.setColorAt(1, QColor(12, 46, 34));

@@ -85,7 +85,7 @@ struct Camera {
     QPointF centre;
     double half;  // half the cube's edge in pixels
     QPointF project(const Vec& p) const {
-        const double f = 7.0;
+        const double f = 12.0;
         const double s = f / (f - p[2]);
         return centre + QPointF(p[0], p[1]) * half * s;
     }
@@ -100,17 +100,28 @@ void drawCube(QPainter& p, const Mat& rot, const Camera& cam) {
         if (n[2] > 0.02) shown.push_back({n[2], i});
     }
     std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.depth < b.depth; });
+    auto quad = [&](int i) {
+        const Face& f = kFaces[i];
+        const Vec n = apply(rot, f.n), u = apply(rot, f.u), v = apply(rot, f.v);
+        QPolygonF poly;
+        for (const auto& ab : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
+            poly << cam.project({n[0] + ab.first * u[0] + ab.second * v[0], n[1] + ab.first * u[1] + ab.second * v[1],
+                                 n[2] + ab.first * u[2] + ab.second * v[2]});
+        return poly;
+    };
+    // The silhouette, stroked a little wider than the faces, gives a dark rim.
+    QPainterPath outline;
+    for (const Shown& s : shown) outline.addPolygon(quad(s.i));
+    outline.setFillRule(Qt::WindingFill);
+    p.setPen(QPen(QColor(70, 62, 52), cam.half * 0.22 + 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(70, 62, 52));
+    p.drawPath(outline.simplified());
     for (const Shown& s : shown) {
         const Face& f = kFaces[s.i];
-        const Vec n = apply(rot, f.n), u = apply(rot, f.u), v = apply(rot, f.v);
-        auto corner = [&](double a, double b) {
-            return cam.project({n[0] + a * u[0] + b * v[0], n[1] + a * u[1] + b * v[1], n[2] + a * u[2] + b * v[2]});
-        };
-        const QPointF q[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
+        const Vec n = apply(rot, f.n);
+        const QPolygonF poly = quad(s.i);
         const double lit = std::max(0.0, n[0] * light[0] + n[1] * light[1] + n[2] * light[2]);
         const QColor base = mix(QColor(168, 160, 146), QColor(255, 254, 248), std::min(1.0, 0.25 + lit));
-        QPolygonF poly;
-        for (const QPointF& pt : q) poly << pt;
         const QColor fill = base;
         // A wide round-joined pen of the face colour rounds the cube's corners.
         p.setPen(QPen(fill, cam.half * 0.22, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -160,7 +171,7 @@ QImage diePicture(int w, int h, int value) {
     QImage img = blankImage(w, h);
     QPainter p(&img);
     setupPainter(p);
-    const double half = std::min(w, h) * 0.355;
+    const double half = std::min(w, h) * 0.33;
     // Tilted forward so the face below shows as the die's thickness.
     const Camera cam{QPointF(w / 2.0, h / 2.0 - half * 0.12), half};
     drawCube(p, mul(rotX(16), orientFor(value)), cam);

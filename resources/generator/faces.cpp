@@ -94,13 +94,10 @@ void hairBack(QPainter& p, const Person& ps) {
         h.addRoundedRect(QRectF(18, 22, 49, 60), 18, 18);
         break;
     case Hair::Wavy:
-        h.moveTo(20, 30);
-        for (int i = 0; i <= 5; ++i) h.quadTo(14 + (i % 2) * 4, 38 + i * 8, 18 + (i % 2) * -2, 42 + i * 8);
-        h.lineTo(67, 82);
-        for (int i = 5; i >= 0; --i) h.quadTo(71 - (i % 2) * 4, 38 + i * 8, 67 + (i % 2) * 2, 34 + i * 8);
-        h.lineTo(42.5, 16);
-        h.closeSubpath();
-        h.addRoundedRect(QRectF(19, 24, 47, 56), 16, 16);
+        // Long hair ending in loose curls on both sides.
+        h.addRoundedRect(QRectF(19, 24, 47, 52), 16, 16);
+        for (int side = -1; side <= 1; side += 2)
+            for (int i = 0; i < 4; ++i) h.addEllipse(QPointF(42.5 + side * (22 - (i % 2) * 2), 44 + i * 10), 6, 6);
         break;
     case Hair::Ponytail:
         h.moveTo(58, 26);
@@ -140,18 +137,21 @@ void hairBack(QPainter& p, const Person& ps) {
 void hairFront(QPainter& p, const Person& ps) {
     const QColor c = ps.hairColour;
     const double x = kFace.x(), top = kFace.y() - kFaceRy;
+    // Control height for a symmetric cubic from y0 whose top reaches lift
+    // above the head.
+    auto dome = [top](double y0, double lift) { return ((top - lift) - 0.25 * y0) / 0.75; };
     QPainterPath h;
     switch (ps.hair) {
     case Hair::Short:
         h.moveTo(x - 21, 44);
-        h.cubicTo(x - 24, top - 6, x + 24, top - 6, x + 21, 44);
+        h.cubicTo(x - 24, dome(44, 3), x + 24, dome(44, 3), x + 21, 44);
         h.cubicTo(x + 19, 34, x + 14, 30, x + 6, 31);
         h.cubicTo(x, 28, x - 10, 32, x - 16, 30);
         h.cubicTo(x - 19, 34, x - 20, 38, x - 21, 44);
         break;
     case Hair::Parted:
         h.moveTo(x - 21, 46);
-        h.cubicTo(x - 25, top - 8, x + 25, top - 8, x + 21, 46);
+        h.cubicTo(x - 25, dome(46, 4), x + 25, dome(46, 4), x + 21, 46);
         h.cubicTo(x + 20, 36, x + 16, 32, x - 4, 31);
         h.cubicTo(x - 10, 30, x - 16, 34, x - 19, 40);
         h.closeSubpath();
@@ -185,7 +185,7 @@ void hairFront(QPainter& p, const Person& ps) {
         outlineFill(p, h, c);
         QPainterPath cap;
         cap.moveTo(x - 22, 34);
-        cap.cubicTo(x - 22, top - 10, x + 22, top - 10, x + 22, 34);
+        cap.cubicTo(x - 22, dome(34, 5), x + 22, dome(34, 5), x + 22, 34);
         cap.closeSubpath();
         outlineFill(p, cap, QColor(210, 40, 40));
         QPainterPath brim;
@@ -201,7 +201,7 @@ void hairFront(QPainter& p, const Person& ps) {
     }
     case Hair::Headband:
         h.moveTo(x - 22, 50);
-        h.cubicTo(x - 28, top - 10, x + 28, top - 10, x + 22, 50);
+        h.cubicTo(x - 28, dome(50, 5), x + 28, dome(50, 5), x + 22, 50);
         h.cubicTo(x + 20, 40, x + 18, 34, x, 33);
         h.cubicTo(x - 18, 34, x - 20, 40, x - 22, 50);
         outlineFill(p, h, c);
@@ -224,7 +224,7 @@ void hairFront(QPainter& p, const Person& ps) {
         break;
     case Hair::SidePart:
         h.moveTo(x - 21, 44);
-        h.cubicTo(x - 24, top - 7, x + 24, top - 7, x + 21, 44);
+        h.cubicTo(x - 24, dome(44, 3.5), x + 24, dome(44, 3.5), x + 21, 44);
         h.cubicTo(x + 20, 34, x + 10, 28, x - 8, 32);
         h.lineTo(x - 10, 29);
         h.cubicTo(x - 16, 32, x - 19, 36, x - 21, 44);
@@ -239,7 +239,7 @@ void hairFront(QPainter& p, const Person& ps) {
         break;
     case Hair::Bowl:
         h.moveTo(x - 22, 42);
-        h.cubicTo(x - 25, top - 8, x + 25, top - 8, x + 22, 42);
+        h.cubicTo(x - 25, dome(42, 4), x + 25, dome(42, 4), x + 22, 42);
         h.lineTo(x + 21, 36);
         h.lineTo(x - 21, 36);
         h.closeSubpath();
@@ -248,7 +248,7 @@ void hairFront(QPainter& p, const Person& ps) {
     case Hair::LongBand:
     case Hair::Wavy:
         h.moveTo(x - 21, 54);
-        h.cubicTo(x - 26, top - 10, x + 26, top - 10, x + 21, 54);
+        h.cubicTo(x - 26, dome(54, 5), x + 26, dome(54, 5), x + 21, 54);
         h.cubicTo(x + 19, 40, x + 14, 34, x + 2, 32);
         h.cubicTo(x - 2, 36, x - 12, 36, x - 19, 42);
         h.closeSubpath();
@@ -264,13 +264,13 @@ void hairFront(QPainter& p, const Person& ps) {
     case Hair::Bun:
     case Hair::GreyBun:
         h.moveTo(x - 21, 46);
-        h.cubicTo(x - 24, top - 6, x + 24, top - 6, x + 21, 46);
+        h.cubicTo(x - 24, dome(46, 3), x + 24, dome(46, 3), x + 21, 46);
         h.cubicTo(x + 18, 34, x + 8, 30, x, 30);
         h.cubicTo(x - 8, 30, x - 18, 34, x - 21, 46);
         break;
     case Hair::Bob:
         h.moveTo(x - 24, 62);
-        h.cubicTo(x - 30, top - 10, x + 30, top - 10, x + 24, 62);
+        h.cubicTo(x - 30, dome(62, 5), x + 30, dome(62, 5), x + 24, 62);
         h.lineTo(x + 17, 62);
         h.cubicTo(x + 20, 48, x + 20, 40, x + 18, 37);
         h.lineTo(x - 18, 37);
@@ -280,13 +280,13 @@ void hairFront(QPainter& p, const Person& ps) {
     case Hair::Braids:
     case Hair::TwinTails:
         h.moveTo(x - 21, 48);
-        h.cubicTo(x - 24, top - 6, x + 24, top - 6, x + 21, 48);
+        h.cubicTo(x - 24, dome(48, 3), x + 24, dome(48, 3), x + 21, 48);
         h.cubicTo(x + 18, 36, x + 4, 30, x, 34);
         h.cubicTo(x - 4, 30, x - 18, 36, x - 21, 48);
         break;
     case Hair::Pixie:
         h.moveTo(x - 21, 48);
-        h.cubicTo(x - 25, top - 8, x + 25, top - 8, x + 21, 42);
+        h.cubicTo(x - 25, dome(42, 4), x + 25, dome(42, 4), x + 21, 42);
         h.cubicTo(x + 12, 30, x - 4, 40, x - 14, 34);
         h.cubicTo(x - 18, 38, x - 20, 42, x - 21, 48);
         break;
@@ -463,15 +463,25 @@ QImage portrait(const Person& ps) {
     p.drawEllipse(QPointF(70, 76), 12, 12);
 
     hairBack(p, ps);
+    // The hair over the back of the skull fills the temples behind the face.
+    if (ps.hair != Hair::Bald && ps.hair != Hair::Receding) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ps.hairColour);
+        p.drawEllipse(QPointF(kFace.x(), 38), 21.5, 18);
+    }
     // Shoulders and neck.
     QPainterPath body;
     body.moveTo(6, h + 2);
     body.cubicTo(8, 74, 24, 70, 42.5, 70);
     body.cubicTo(61, 70, 77, 74, 79, h + 2);
     body.closeSubpath();
-    p.setBrush(darker(ps.skin, 0.08));
+    // Neck: shaded toward the chin, outlined on its sides only.
+    p.setPen(Qt::NoPen);
+    p.setBrush(vgrad(58, 74, darker(ps.skin, 0.18), darker(ps.skin, 0.04)));
+    p.drawRect(QRectF(35.5, 58, 14, 16));
     p.setPen(QPen(darker(ps.skin, 0.4), 0.8));
-    p.drawRoundedRect(QRectF(35, 58, 15, 16), 4, 4);
+    p.drawLine(QPointF(35.5, 58), QPointF(35.5, 73));
+    p.drawLine(QPointF(49.5, 58), QPointF(49.5, 73));
     outlineFill(p, body, ps.shirt);
     QPainterPath collar;
     if (ps.female) {

@@ -193,7 +193,16 @@ QImage toImage(const IndexedImage& in) {
     return img;
 }
 
-bool writeGif(const QString& path, const IndexedImage& in) {
+namespace {
+
+int appendBytes(GifFileType* gif, const GifByteType* data, int len) {
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), len);
+    return len;
+}
+
+}  // namespace
+
+QByteArray encodeGif(const IndexedImage& in) {
     int bits = 1;
     while ((1u << bits) < in.palette.size()) ++bits;
     const int size = 1 << bits;
@@ -201,10 +210,10 @@ bool writeGif(const QString& path, const IndexedImage& in) {
     for (std::size_t i = 0; i < in.palette.size(); ++i)
         colours[i] = GifColorType{GifByteType(qRed(in.palette[i])), GifByteType(qGreen(in.palette[i])),
                                   GifByteType(qBlue(in.palette[i]))};
-    const QByteArray name = QFile::encodeName(path);
+    QByteArray bytes;
     int err = 0;
-    GifFileType* gif = EGifOpenFileName(name.constData(), false, &err);
-    if (!gif) return false;
+    GifFileType* gif = EGifOpen(&bytes, appendBytes, &err);
+    if (!gif) return {};
     EGifSetGifVersion(gif, true);
     ColorMapObject* map = GifMakeMapObject(size, colours.data());
     bool ok = map && EGifPutScreenDesc(gif, in.width, in.height, bits, 0, map) == GIF_OK;
@@ -226,7 +235,24 @@ bool writeGif(const QString& path, const IndexedImage& in) {
     }
     if (EGifCloseFile(gif, &err) != GIF_OK) ok = false;
     if (map) GifFreeMapObject(map);
-    return ok;
+    return ok ? bytes : QByteArray();
+}
+
+bool writeGif(const QString& path, const IndexedImage& in) {
+    const QByteArray bytes = encodeGif(in);
+    if (bytes.isEmpty()) return false;
+    return writeIfChanged(path, bytes);
+}
+
+bool writeIfChanged(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    // An unchanged file is left alone, so its time stamp says when it last changed.
+    if (file.open(QIODevice::ReadOnly)) {
+        if (file.readAll() == bytes) return true;
+        file.close();
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return file.write(bytes) == bytes.size() && file.flush();
 }
 
 }  // namespace pics

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -27,6 +28,10 @@ IndexedImage quantise(const QImage& image, const QColor& matte);
 // The indexed picture back as ARGB (transparency as alpha 0).
 QImage toImage(const IndexedImage& indexed);
 
+QByteArray encodeGif(const IndexedImage& indexed);
 bool writeGif(const QString& path, const IndexedImage& indexed);
+
+// Writes bytes to path unless the file already holds exactly them.
+bool writeIfChanged(const QString& path, const QByteArray& bytes);
 
 }  // namespace pics

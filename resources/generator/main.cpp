@@ -11,6 +11,7 @@
 #include "gif_writer.h"
 #include "sheet.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -45,7 +46,11 @@ bool writePicture(const Picture& pic, const QString& outDir) {
     const QImage img = pic.draw();
     if (pic.kind == FileKind::Png) {
         // No gamma or text chunks: the file depends on the pixels alone.
-        return img.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!img.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG")) return false;
+        return writeIfChanged(path, bytes);
     }
     return writeGif(path, quantise(img, pic.matte));
 }

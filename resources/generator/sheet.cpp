@@ -14,6 +14,7 @@ struct Cell {
     QImage image;
     QString label;
     QString group;
+    QColor ground;  // what the picture is meant to lie on
 };
 
 QImage checkerboard(int w, int h) {
@@ -41,7 +42,7 @@ bool writeSheet(const PictureList& list, const SheetOptions& opt) {
         if (z > 1) img = img.scaled(img.width() * z, img.height() * z, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         if (img.width() > 1100)
             img = img.scaled(img.width() / 2, img.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        cells.push_back({img, pic.label, pic.group});
+        cells.push_back({img, pic.label, pic.group, pic.matte});
     }
     if (cells.empty()) return false;
 
@@ -95,7 +96,7 @@ bool writeSheet(const PictureList& list, const SheetOptions& opt) {
         const Place& pl = places[i];
         const QRect r(pl.x, pl.y, c.image.width(), c.image.height());
         if (opt.checker) p.drawImage(r.topLeft(), checkerboard(r.width(), r.height()));
-        else p.fillRect(r, palette::cloth);
+        else p.fillRect(r, c.ground);
         p.drawImage(r.topLeft(), c.image);
         p.setPen(QColor(230, 230, 230));
         p.drawText(QRectF(pl.x - 4, pl.y + c.image.height(), std::max(c.image.width(), 56) + 8, labelH),

@@ -399,26 +399,35 @@ QImage sideTile(int w, int h, bool faceLeft) {
     setupPainter(p);
     const double r = 4.0;
     const QRectF all(0.5, 0.5, w - 1, h - 1);
-    const double ivoryW = w * 0.42;
-    const double cap = h * 0.16;
+    // The back faces the middle of the table and shows widest; the ivory
+    // face layer is its narrow edge on the player's side.
+    const double ivoryW = std::round(w * 0.3);
+    const double cap = std::round(h * 0.13);
+    const double left = faceLeft ? 0.5 : w - 0.5 - ivoryW;
     p.setPen(Qt::NoPen);
-    // The back layer fills the whole body, the face layer covers its side.
-    QLinearGradient gb(0, 0, 0, h);
-    gb.setColorAt(0, lighter(palette::back, 0.1));
-    gb.setColorAt(1, palette::backDark);
+    QLinearGradient gb(faceLeft ? ivoryW : 0, 0, faceLeft ? w : w - ivoryW, 0);
+    gb.setColorAt(faceLeft ? 0 : 1, darker(palette::back, 0.1));
+    gb.setColorAt(0.45, lighter(palette::back, 0.12));
+    gb.setColorAt(faceLeft ? 1 : 0, palette::backDark);
     p.setBrush(gb);
     p.drawPath(rounded(all, r));
-    const QRectF ivory = faceLeft ? QRectF(0.5, 0.5, ivoryW, h - 1) : QRectF(w - 0.5 - ivoryW, 0.5, ivoryW, h - 1);
-    p.setBrush(vgrad(0, h, QColor(250, 244, 226), darker(palette::ivoryShade, 0.1)));
-    p.drawPath(rounded(ivory, r));
-    p.fillRect(faceLeft ? QRectF(ivory.right() - r, 0.5, r, h - 1) : QRectF(ivory.left(), 0.5, r, h - 1),
-               vgrad(0, h, QColor(250, 244, 226), darker(palette::ivoryShade, 0.1)));
-    // The top of the tile, lit from above.
-    p.setBrush(QColor(255, 255, 255, 60));
+    QPainterPath ivory = rounded(QRectF(left, 0.5, ivoryW, h - 1), r);
+    ivory.addRect(faceLeft ? QRectF(left + ivoryW - r, 0.5, r, h - 1) : QRectF(left, 0.5, r, h - 1));
+    ivory.setFillRule(Qt::WindingFill);
+    QLinearGradient gi(left, 0, left + ivoryW, 0);
+    gi.setColorAt(0, faceLeft ? palette::ivoryShade : QColor(252, 248, 234));
+    gi.setColorAt(1, faceLeft ? QColor(252, 248, 234) : palette::ivoryShade);
+    p.setBrush(gi);
+    p.drawPath(ivory.simplified());
+    // The top end of the tile, lit from above, and the bottom in shadow.
+    p.setBrush(QColor(255, 255, 255, 70));
     p.drawPath(rounded(QRectF(1, 1, w - 2, cap), r));
-    p.setPen(QPen(QColor(0, 0, 0, 60), 1.0));
+    p.setPen(QPen(QColor(0, 0, 0, 70), 1.0));
     p.drawLine(QPointF(2, cap + 1), QPointF(w - 2, cap + 1));
-    p.setPen(QPen(QColor(0, 0, 0, 50), 1.0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(vgrad(h - 8, h, QColor(0, 0, 0, 0), QColor(0, 0, 0, 60)));
+    p.drawRect(QRectF(1, h - 8, w - 2, 7));
+    p.setPen(QPen(QColor(0, 0, 0, 60), 1.0));
     const double seam = faceLeft ? ivoryW + 0.5 : w - 0.5 - ivoryW;
     p.drawLine(QPointF(seam, 1), QPointF(seam, h - 1));
     p.setBrush(Qt::NoBrush);

@@ -60,22 +60,27 @@ QImage table(int w, int h) {
     p.scale(s, s);
     const double bandTop = 656;
     // Cloth, lit from the middle.
-    const QRectF cloth(12, 10, 1000, bandTop - 16);
-    QRadialGradient light(512, 330, 620);
+    const QRectF cloth(6, 6, 1012, bandTop - 12);
+    QRadialGradient light(512, 330, 640);
     light.setColorAt(0, lighter(palette::cloth, 0.10));
-    light.setColorAt(0.6, palette::cloth);
-    light.setColorAt(1, darker(palette::cloth, 0.22));
+    light.setColorAt(0.55, palette::cloth);
+    light.setColorAt(1, darker(palette::cloth, 0.30));
     p.setPen(Qt::NoPen);
     p.setBrush(light);
     p.drawRoundedRect(cloth, 18, 18);
     // The frame: a dark rail with a bronze line around the cloth.
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0, 0, 0, 110), 4.0));
-    p.drawRoundedRect(cloth.adjusted(-2, -2, 2, 2), 20, 20);
-    p.setPen(QPen(QColor(196, 158, 84), 1.6));
-    p.drawRoundedRect(cloth.adjusted(-4.5, -4.5, 4.5, 4.5), 22, 22);
-    p.setPen(QPen(QColor(255, 255, 255, 26), 2.0));
-    p.drawRoundedRect(cloth.adjusted(3, 3, -3, -3), 15, 15);
+    p.setPen(QPen(QColor(196, 158, 84), 1.4));
+    p.drawRoundedRect(cloth.adjusted(-1.5, -1.5, 1.5, 1.5), 20, 20);
+    p.setPen(QPen(QColor(0, 0, 0, 90), 2.0));
+    p.drawRoundedRect(cloth.adjusted(1, 1, -1, -1), 17, 17);
+    // A faint ring in the felt, as printed on many tables.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 14), 2.0));
+    p.drawEllipse(QPointF(512, 330), 170, 170);
+    p.setPen(QPen(QColor(0, 0, 0, 22), 1.0));
+    p.drawEllipse(QPointF(512, 330), 176, 176);
+    p.drawEllipse(QPointF(512, 330), 164, 164);
     // Calm band under the controls.
     p.setPen(Qt::NoPen);
     p.setBrush(vgrad(bandTop, 768, lighter(palette::band, 0.06), darker(palette::band, 0.2)));
@@ -89,10 +94,10 @@ QImage table(int w, int h) {
     insetFrame(p, QRectF(308, 692, 318, 74), 5);    // messages, chat box and chat sign
     insetFrame(p, QRectF(642, 695, 282, 71), 6);    // main buttons
     insetFrame(p, QRectF(933, 677, 88, 86), 6);     // banner
-    for (double x : {7.0, 350.0, 693.0}) insetFrame(p, QRectF(x - 2, 13, 74, 66), 4);
+    for (double x : {7.0, 350.0, 693.0}) insetFrame(p, QRectF(x - 1, 14, 72, 64), 3);
     chatSign(p, QRectF(594, 694, 25, 33));
     p.end();
-    addGrain(img, 0, int(bandTop * s), 3, 11);
+    addGrain(img, 0, int(bandTop * s), 2, 11);
     addGrain(img, int(bandTop * s) + 3, h, 1, 12);
     return img;
 }
@@ -251,39 +256,38 @@ QImage icon() {
     return img;
 }
 
-// Pointing hand, fingertip on pixel (12, 4).
+// Pointing hand, fingertip on pixel (12, 4). Edges run on half pixels so
+// the one-pixel outline stays crisp.
 QImage cursor() {
     QImage img = blankImage(32, 32);
     QPainter p(&img);
     setupPainter(p);
     QPainterPath hand;
-    const double fx = 12.5;  // centre line of the index finger
-    hand.moveTo(fx - 2.6, 16);
-    hand.lineTo(fx - 2.6, 6.6);
-    hand.arcTo(QRectF(fx - 2.6, 4.0, 5.2, 5.2), 180, -180);
-    hand.lineTo(fx + 2.6, 13.2);
-    // Folded fingers to the right.
-    hand.arcTo(QRectF(fx + 2.6, 11.2, 4.6, 4.6), 180, -180);
-    hand.arcTo(QRectF(fx + 7.2, 12.2, 4.6, 4.6), 180, -180);
-    hand.arcTo(QRectF(fx + 11.8, 13.6, 4.4, 4.4), 180, -180);
-    hand.lineTo(fx + 16.2, 22);
-    hand.cubicTo(fx + 16.2, 26, fx + 13.5, 28.5, fx + 11.5, 29);
-    hand.lineTo(fx + 11.5, 30.5);
-    hand.lineTo(fx - 1.5, 30.5);
-    hand.lineTo(fx - 1.5, 28.5);
+    hand.moveTo(9.5, 17.5);
+    hand.lineTo(9.5, 7.5);
+    hand.arcTo(QRectF(9.5, 4.5, 6, 6), 180, -180);  // fingertip, top at y 4.5
+    hand.lineTo(15.5, 14.5);
+    // Three folded fingers to the right.
+    hand.arcTo(QRectF(15.5, 12.5, 5.0, 5.0), 180, -180);
+    hand.arcTo(QRectF(20.5, 13.5, 4.0, 4.0), 180, -180);
+    hand.arcTo(QRectF(24.5, 15.0, 4.0, 4.0), 180, -180);
+    hand.lineTo(28.5, 23.5);
+    hand.cubicTo(28.5, 26.5, 26.5, 28.5, 24.5, 28.5);
+    hand.lineTo(24.5, 30.5);
+    hand.lineTo(12.5, 30.5);
+    hand.lineTo(12.5, 28.5);
     // Palm heel and thumb to the left.
-    hand.cubicTo(fx - 4, 26.5, fx - 6.5, 23.5, fx - 8.5, 20.5);
-    hand.cubicTo(fx - 9.8, 18.5, fx - 8.8, 16.2, fx - 6.8, 16.8);
-    hand.cubicTo(fx - 5.2, 17.2, fx - 4, 18.6, fx - 2.6, 20);
+    hand.cubicTo(9.5, 26.5, 7.0, 24.0, 4.5, 20.5);
+    hand.cubicTo(3.2, 18.6, 4.6, 16.4, 6.6, 17.2);
+    hand.cubicTo(7.8, 17.7, 8.6, 18.8, 9.5, 20.0);
     hand.closeSubpath();
-    p.setPen(QPen(QColor(0, 0, 0), 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor(0, 0, 0), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(QColor(255, 255, 255));
     p.drawPath(hand);
-    // Knuckle lines between the folded fingers.
-    p.setPen(QPen(QColor(0, 0, 0), 0.9, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(fx + 2.6, 13.5), QPointF(fx + 2.6, 17.5));
-    p.drawLine(QPointF(fx + 7.2, 14.5), QPointF(fx + 7.2, 18.5));
-    p.drawLine(QPointF(fx + 11.8, 15.8), QPointF(fx + 11.8, 19.5));
+    // Creases between the folded fingers.
+    p.drawLine(QPointF(15.5, 15.5), QPointF(15.5, 19.5));
+    p.drawLine(QPointF(20.5, 16.0), QPointF(20.5, 20.5));
+    p.drawLine(QPointF(24.5, 17.5), QPointF(24.5, 21.5));
     return img;
 }
 

@@ -14,7 +14,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -461,8 +460,7 @@ TEST_F(RunnerTest, ASecondAcceptTakesTheNextConnection)
 // profile layout.
 TEST(LoginScenario, ProfilesSitAtTheirOffsets)
 {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../tools/scenarios/login.scn";
-    const Scenario s = LoadScenario(QString::fromStdString(path.string()));
+    const Scenario s = LoadScenario(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/login.scn"));
     std::vector<MsgFrame> frames;
     for (const Step& step : s.steps)
         if (const auto* w = std::get_if<WriteStep>(&step.action))

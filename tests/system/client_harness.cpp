@@ -1,0 +1,161 @@
+#include "client_harness.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTextStream>
+#include <QThread>
+
+namespace jc::systemtest {
+
+QString BinaryPath(const QString& relative) { return QStringLiteral(JICHUAN_BINARY_DIR "/") + relative; }
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+Peer::Peer(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { readLines(); });
+    process_.start(program, args);
+    process_.waitForStarted(5000);
+}
+
+Peer::~Peer() { Stop(); }
+
+void Peer::Stop()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(3000)) {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+}
+
+void Peer::readLines()
+{
+    partial_ += process_.readAllStandardOutput();
+    qsizetype nl;
+    while ((nl = partial_.indexOf('\n')) >= 0) {
+        lines_ << QString::fromUtf8(partial_.left(nl)).trimmed();
+        partial_.remove(0, nl + 1);
+    }
+}
+
+bool Peer::HasLine(const QString& text) const { return CountLines(text) > 0; }
+
+int Peer::CountLines(const QString& text) const
+{
+    int n = 0;
+    for (const QString& l : lines_)
+        if (l.contains(text))
+            ++n;
+    return n;
+}
+
+bool Peer::WaitForLine(const QString& text, int timeoutMs)
+{
+    return WaitUntil(
+        [&] {
+            readLines();
+            return HasLine(text);
+        },
+        timeoutMs);
+}
+
+void Peer::Write(const QString& line)
+{
+    process_.write((line + QLatin1Char('\n')).toUtf8());
+    process_.waitForBytesWritten(1000);
+}
+
+bool Peer::WaitForExit(int timeoutMs)
+{
+    return WaitUntil([&] { return process_.state() == QProcess::NotRunning; }, timeoutMs);
+}
+
+ClientHarness::ClientHarness()
+{
+    env_ = QProcessEnvironment::systemEnvironment();
+    // A runtime folder of its own: the single-instance lock lives there.
+    env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
+    env_.insert(QStringLiteral("JICHUAN_DIAG"), dir_.filePath(QStringLiteral("trace")));
+    env_.insert(QStringLiteral("JICHUAN_DIAG_AUTOCLOSE"), QStringLiteral("200"));
+    env_.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
+    env_.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+Peer& ClientHarness::StartLobby()
+{
+    lobby_ = std::make_unique<Peer>(BinaryPath(QStringLiteral("tools/lobby_standin/lobby-standin")),
+                                    QStringList(), env_);
+    lobby_->WaitForLine(QStringLiteral("ready"), 5000);
+    return *lobby_;
+}
+
+int ClientHarness::StartServer(const QString& scenarioText)
+{
+    const QString path = dir_.filePath(QStringLiteral("scenario.scn"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(scenarioText.toUtf8());
+    f.close();
+    server_ = std::make_unique<Peer>(BinaryPath(QStringLiteral("tools/game-server")),
+                                     QStringList{QStringLiteral("--trace"), QStringLiteral("--port"), QStringLiteral("0"), path}, env_);
+    if (server_->WaitForLine(QStringLiteral("port "), 5000)) {
+        for (const QString& l : server_->Lines())
+            if (l.startsWith(QLatin1String("port ")))
+                port_ = l.mid(5).toInt();
+    }
+    return port_;
+}
+
+Peer& ClientHarness::StartClient(const QString& commandLine)
+{
+    QStringList args;
+    if (!commandLine.isEmpty())
+        args << commandLine;
+    clients_.push_back(std::make_unique<Peer>(BinaryPath(QStringLiteral("jichuan-mahjong")), args, env_));
+    return *clients_.back();
+}
+
+QString ClientHarness::DirectLine(const QString& password) const
+{
+    return QStringLiteral("alice$%1$127.0.0.1$%2$大厅一号桌$0$$0$$$").arg(password).arg(port_);
+}
+
+QStringList ClientHarness::Trace() const
+{
+    QFile f(dir_.filePath(QStringLiteral("trace")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool ClientHarness::WaitForTrace(const QString& text, int timeoutMs) const
+{
+    return WaitUntil(
+        [&] {
+            for (const QString& l : Trace())
+                if (l.contains(text))
+                    return true;
+            return false;
+        },
+        timeoutMs);
+}
+
+} // namespace jc::systemtest

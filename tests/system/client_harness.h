@@ -1,0 +1,75 @@
+#pragma once
+// Runs the real client beside the lobby stand-in and the scripted game
+// server, each as its own process on the test's X display.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+namespace jc::systemtest {
+
+QString BinaryPath(const QString& relative);
+
+// A child process whose standard output is read line by line.
+class Peer {
+public:
+    Peer(const QString& program, const QStringList& args, const QProcessEnvironment& env);
+    ~Peer();
+    // Waits until a line containing text has been printed; false on timeout.
+    bool WaitForLine(const QString& text, int timeoutMs = 10000);
+    bool HasLine(const QString& text) const;
+    int CountLines(const QString& text) const;
+    void Write(const QString& line);
+    bool WaitForExit(int timeoutMs = 10000);
+    int ExitCode() const { return process_.exitCode(); }
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
+    const QStringList& Lines() const { return lines_; }
+    void Stop();
+
+private:
+    void readLines();
+    QProcess process_;
+    QStringList lines_;
+    QByteArray partial_;
+};
+
+class ClientHarness {
+public:
+    ClientHarness();
+
+    // The lobby window: prints what it receives and posts on command.
+    Peer& StartLobby();
+    // The game server playing a scenario; returns its port.
+    int StartServer(const QString& scenarioText);
+    // The client with a command line (one argument, as the lobby passes it).
+    Peer& StartClient(const QString& commandLine);
+    // A direct line for "alice" to the scripted server.
+    QString DirectLine(const QString& password = QStringLiteral("pw123")) const;
+
+    Peer& Lobby() { return *lobby_; }
+    Peer& Server() { return *server_; }
+    Peer& Client(int i = 0) { return *clients_.at(static_cast<size_t>(i)); }
+
+    // The diagnostics trace of every client started here.
+    QStringList Trace() const;
+    bool WaitForTrace(const QString& text, int timeoutMs = 10000) const;
+
+    QProcessEnvironment Environment() const { return env_; }
+    int Port() const { return port_; }
+
+private:
+    QTemporaryDir dir_;
+    QProcessEnvironment env_;
+    std::unique_ptr<Peer> lobby_;
+    std::unique_ptr<Peer> server_;
+    std::vector<std::unique_ptr<Peer>> clients_;
+    int port_ = 0;
+};
+
+// Runs the event loop until done() holds or the time is up.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
+
+} // namespace jc::systemtest

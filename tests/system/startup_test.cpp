@@ -1,0 +1,87 @@
+// The real client started as the lobby starts it, under Xvfb.
+#include <gtest/gtest.h>
+
+#include "client_harness.h"
+
+namespace jc::systemtest {
+namespace {
+
+const QString kLoginScenario = QStringLiteral(R"(
+ignore MsgKeepAlive
+accept
+expect MsgLogin zeros@0=3 u8@3=18 zeros@4=12 text@16:5="alice"latin1 zeros@21=11 \
+    text@32:5="pw123"latin1 zeros@37=235
+send MsgLogin v1=8 v3=1
+hold
+)");
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (scripts/with-xvfb)";
+    }
+    ClientHarness h;
+};
+
+TEST_F(Startup, RestoresTheLobbyAndSendsTheExactLoginFrame)
+{
+    Peer& lobby = h.StartLobby();
+    ASSERT_GT(h.StartServer(kLoginScenario), 0);
+    Peer& client = h.StartClient(h.DirectLine());
+    // Start-up restores the lobby window, the login notice follows.
+    EXPECT_TRUE(lobby.WaitForLine(QStringLiteral("recv 0x112 0xF120 0x0")));
+    EXPECT_TRUE(lobby.WaitForLine(QStringLiteral("recv 0x16 0x0 0x0")));
+    // The accepted login reply tells the lobby the client is online.
+    EXPECT_TRUE(lobby.WaitForLine(QStringLiteral("recv 0x303 0x0 0x0")));
+    EXPECT_TRUE(h.Server().WaitForLine(QStringLiteral(": send MsgLogin v1=8 v3=1")));
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
+    EXPECT_TRUE(client.Running());
+    // The password never reaches the trace.
+    for (const QString& l : h.Trace())
+        EXPECT_FALSE(l.contains(QStringLiteral("pw123"))) << l.toStdString();
+}
+
+TEST_F(Startup, NoLobbyEndsTheProgram)
+{
+    ASSERT_GT(h.StartServer(kLoginScenario), 0);
+    Peer& client = h.StartClient(h.DirectLine());
+    ASSERT_TRUE(client.WaitForExit(10000));
+    EXPECT_EQ(client.ExitCode(), 0);
+    EXPECT_TRUE(h.Trace().isEmpty());
+}
+
+TEST_F(Startup, ASecondInstanceIsRefused)
+{
+    Peer& lobby = h.StartLobby();
+    ASSERT_GT(h.StartServer(kLoginScenario), 0);
+    Peer& first = h.StartClient(h.DirectLine());
+    ASSERT_TRUE(lobby.WaitForLine(QStringLiteral("recv 0x303")));
+    Peer& second = h.StartClient(h.DirectLine());
+    EXPECT_TRUE(h.WaitForTrace(QStringLiteral("msgbox\t警告\t 霁川麻将游戏已经运行！")));
+    EXPECT_TRUE(second.WaitForExit(10000));
+    EXPECT_TRUE(first.Running());
+    // The refused instance restores the lobby before it ends.
+    EXPECT_EQ(lobby.CountLines(QStringLiteral("recv 0x112 0xF120")), 2);
+}
+
+TEST_F(Startup, AnEmptyCommandLineSaysToStartFromTheLobby)
+{
+    h.StartLobby();
+    Peer& client = h.StartClient(QString());
+    EXPECT_TRUE(h.WaitForTrace(QStringLiteral("msgbox\t警告\t本游戏需从游戏大厅中启动！")));
+    EXPECT_TRUE(client.WaitForExit(10000));
+}
+
+TEST_F(Startup, AnUnusablePortRestoresTheLobbyAndEnds)
+{
+    Peer& lobby = h.StartLobby();
+    Peer& client = h.StartClient(QStringLiteral("alice$pw$127.0.0.1$70000$桌$0$$0$$$"));
+    EXPECT_TRUE(client.WaitForExit(10000));
+    EXPECT_GE(lobby.CountLines(QStringLiteral("recv 0x112 0xF120")), 2);
+    EXPECT_TRUE(h.Trace().isEmpty());
+}
+
+} // namespace
+} // namespace jc::systemtest

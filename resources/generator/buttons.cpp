@@ -211,8 +211,9 @@ QImage claimWord(const QString& word) {
         text = fittedText(word.left(2), QRectF(6, 3, 37, 20), Fit::Em);
         text.addPath(fittedText(word.mid(2), QRectF(12, 24, 25, 23), Fit::Em));
     }
-    const double bold = word.size() == 1 ? 2.4 : 1.3;
-    fillTextHalo(p, text, QColor(120, 0, 0), QColor(120, 0, 0), 1.2, bold);
+    // Small characters get thinner strokes so they do not run together.
+    const double bold = word.size() == 1 ? 2.4 : 0.5;
+    fillTextHalo(p, text, QColor(120, 0, 0), QColor(120, 0, 0), word.size() == 1 ? 1.2 : 0.8, bold);
     QLinearGradient g(0, 4, 0, 45);
     g.setColorAt(0, QColor(250, 70, 50));
     g.setColorAt(1, QColor(196, 10, 14));

@@ -113,14 +113,4 @@ QLinearGradient vgrad(double y0, double y1, const QColor& top, const QColor& bot
     return g;
 }
 
-double hashNoise(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
-    std::uint32_t h = x * 0x9E3779B1u ^ (y + 0x7F4A7C15u) * 0x85EBCA77u ^ seed * 0xC2B2AE3Du;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return (h & 0xFFFFFFu) / double(0x1000000);
-}
-
 }  // namespace pics

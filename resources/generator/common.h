@@ -8,7 +8,6 @@
 #include <QPainterPath>
 #include <QString>
 
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -45,18 +44,11 @@ QImage diePicture(int w, int h, int value);    // a resting die showing value
 // Colours shared between families so that pictures sit well together.
 namespace palette {
 inline const QColor cloth(24, 104, 64);        // table cloth
-inline const QColor clothDark(14, 66, 42);     // frame and bottom band
+inline const QColor clothDark(14, 66, 42);     // rail around the cloth
 inline const QColor band(16, 44, 34);          // calm band under the controls
-inline const QColor ivory(250, 245, 228);
 inline const QColor ivoryShade(226, 214, 184);
-inline const QColor ivoryEdge(150, 134, 100);
 inline const QColor back(32, 110, 178);        // tile backs
 inline const QColor backDark(18, 66, 120);
-inline const QColor inkRed(200, 28, 30);
-inline const QColor inkGreen(20, 128, 60);
-inline const QColor inkBlue(24, 62, 150);
-inline const QColor inkDark(28, 30, 44);
-inline const QColor gold(236, 196, 92);
 inline const QColor bubble(255, 251, 236);
 }  // namespace palette
 
@@ -94,8 +86,5 @@ QColor lighter(const QColor& c, double t);  // towards white
 QColor darker(const QColor& c, double t);   // towards black
 
 QLinearGradient vgrad(double y0, double y1, const QColor& top, const QColor& bottom);
-
-// Deterministic hash noise in [0, 1) for textures; same on every run.
-double hashNoise(std::uint32_t x, std::uint32_t y, std::uint32_t seed);
 
 }  // namespace pics

@@ -285,7 +285,7 @@ QImage lyingTile(int w, int h, int band, int t, int rotation) {
     const double r = cornerFor(w, h);
     const QRectF all(0.5, 0.5, w - 1, h - 1);
     const double backBand = band * 0.42;
-    // Bottom layer: the green back.
+    // Bottom layer: the coloured back.
     p.setPen(Qt::NoPen);
     p.setBrush(vgrad(h - band, h, palette::back, palette::backDark));
     p.drawPath(rounded(all, r));

@@ -9,15 +9,13 @@ namespace pics {
 
 namespace {
 
-// Fine cloth grain, added after painting so every layout gets the same weave.
-void addGrain(QImage& img, int top, int bottom, int amount, std::uint32_t seed) {
+// A fine checked weave, added after painting so both layouts get the same
+// felt. It repeats every two pixels, which keeps the GIF small.
+void addWeave(QImage& img, int top, int bottom) {
     for (int y = std::max(0, top); y < std::min(img.height(), bottom); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
-            // A weave: a little stronger along every second row and column.
-            const double n = hashNoise(std::uint32_t(x), std::uint32_t(y), seed) - 0.5;
-            const int weave = ((x + y) % 2) ? 1 : -1;
-            const int d = int(std::lround(n * 2 * amount)) + weave;
+            const int d = ((x + y) % 2) ? 1 : -1;
             auto c = [d](int v) { return std::clamp(v + d, 0, 255); };
             row[x] = qRgba(c(qRed(row[x])), c(qGreen(row[x])), c(qBlue(row[x])), qAlpha(row[x]));
         }
@@ -97,8 +95,8 @@ QImage table(int w, int h) {
     for (double x : {7.0, 350.0, 693.0}) insetFrame(p, QRectF(x - 1, 14, 72, 64), 3);
     chatSign(p, QRectF(594, 694, 25, 33));
     p.end();
-    addGrain(img, 0, int(bandTop * s), 2, 11);
-    addGrain(img, int(bandTop * s) + 3, h, 1, 12);
+    addWeave(img, 0, int(bandTop * s));
+    addWeave(img, int(bandTop * s) + 3, h);
     return img;
 }
 
@@ -175,7 +173,6 @@ QImage clockPlate() {
     // The little clock.
     const QPointF c(20, 19);
     p.setPen(QPen(QColor(120, 80, 20), 1.0));
-    p.setBrush(QRadialGradient(c - QPointF(3, 3), 18));
     QRadialGradient rim(c - QPointF(3, 4), 18);
     rim.setColorAt(0, QColor(255, 226, 130));
     rim.setColorAt(1, QColor(190, 120, 30));

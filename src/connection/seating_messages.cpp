@@ -1,16 +1,212 @@
 // The seating and connection messages: the login reply, the profiles and
 // ready marks of waiting players, the seat names, departures and notices.
+#include <QTime>
+#include <optional>
+
 #include "connection/dispatcher.h"
 #include "connection/lobby.h"
+#include "connection/profile.h"
 #include "platform/code_page.h"
+#include "platform/message_box.h"
 #include "platform/runtime_error.h"
 #include "platform/system.h"
+#include "play/boards.h"
 #include "shell/main_form.h"
+#include "spectator/side_seating.h"
+#include "table/ceremonies.h"
 #include "table/data.h"
+#include "table/helpers.h"
+#include "table/reset.h"
+#include "table/tile_pictures.h"
 
 namespace jc {
 
 const char* const OperatorSite = "http://www.xiuheshanzhuang.com";
+
+namespace {
+
+const char* const kSpectatingEnds = "有用户退出，旁观结束！";
+
+// The single-byte text of a 16-byte account field.
+QString accountAt(int offset) { return DecodeSingleByteText(Data.InFrame.data() + offset, 16); }
+
+// Screen position of a seat bit: 0 own, 1 left, 2 top, 3 right.
+int positionOf(std::uint8_t seatBit)
+{
+    return (BitIndex(Data.SeatRec[0].SeatBit) + 4 - BitIndex(seatBit)) % 4;
+}
+
+// The local time as hour:minute:second without leading zeros.
+QString timeText()
+{
+    const QTime now = QTime::currentTime();
+    return QStringLiteral("%1:%2:%3").arg(now.hour()).arg(now.minute()).arg(now.second());
+}
+
+void setSystemLine(const QString& text)
+{
+    ListBox& line = MainForm().Sysmsg(0);
+    line.Clear();
+    line.AddItem(text);
+}
+
+void showReadyMark(int p)
+{
+    Image& mark = MainForm().OK(p);
+    mark.SetVisible(true);
+    mark.BringToFront();
+}
+
+bool seatShown(int p) { return !MainForm().Nid(p).Caption().isEmpty(); }
+
+// Removes position k from the window.
+void clearSeatFromWindow(int k)
+{
+    MainFormWindow& f = MainForm();
+    f.OK(k).SetVisible(false);
+    f.Tou(k).ClearPicture();
+    f.Nid(k).SetCaption(QString());
+    f.Cash(k).SetCaption(QString());
+    f.Level(k).SetCaption(QString());
+}
+
+void clearSeatRecords(int k)
+{
+    Data.SeatRec[static_cast<size_t>(k)].Account.clear();
+    ClearPlayerRecord(Data.Player[static_cast<size_t>(k)]);
+}
+
+void lockStartButton()
+{
+    LoadResourcePicture(MainForm().AnNiu(2), ButtonPics[6]);
+    Data.AnNiuLocked[2] = true;
+}
+
+void prepareTable()
+{
+    ClearActionState();
+    ResetTable();
+    ResetRound();
+    Data.TablePrepared = true;
+}
+
+// After the first hand, the table is reset as soon as the three others are
+// ready, so that the own click finds it prepared.
+void prepareTableEarly()
+{
+    MainFormWindow& f = MainForm();
+    if (Data.HandBegun > 0 && f.OK(1).Visible() && f.OK(2).Visible() && f.OK(3).Visible()) {
+        lockStartButton();
+        prepareTable();
+    }
+}
+
+// The table is over for this client: back to the lobby, still running.
+void endTable()
+{
+    MainForm().Minimize();
+    RestoreLobbyWindow();
+    Data.TablePrepared = false;
+    LeaveTable();
+    ResetRound();
+    ResetTable();
+}
+
+void endIfSpectating()
+{
+    if (Data.Spectating) {
+        MsgBox(QString::fromUtf8(kSpectatingEnds));
+        EndProgram();
+    }
+}
+
+// The own player has gone: the lobby comes back, then the program ends.
+void endOwnDeparture()
+{
+    RestoreLobbyWindow();
+    EndProgram();
+}
+
+// Voices of the four players, drawn at random by sex without repeats.
+void assignVoices()
+{
+    Data.MaleVoiceUsed.fill(0);
+    Data.FemaleVoiceUsed.fill(0);
+    SeedRandomFromClock();
+    static const char* const femaleVoice[6] = {"10", "20", "30", "10", "20", "30"};
+    static const char* const maleVoice[5] = {"10", "30", "10", "10", "30"};
+    for (size_t i = 0; i < 4; ++i) {
+        PlayerInfo& player = Data.Player[i];
+        if (player.Sex == 0 || player.Sex == 1) {
+            const bool woman = player.Sex == 0;
+            const int choices = woman ? 6 : 5;
+            std::int16_t* used = woman ? Data.FemaleVoiceUsed.data() : Data.MaleVoiceUsed.data();
+            int r = static_cast<int>(choices * RandomUnit());
+            if (used[r] != 0) {
+                for (int k = 0; k < choices; ++k)
+                    if (used[k] == 0) {
+                        r = k;
+                        break;
+                    }
+            }
+            used[r] = -1;
+            player.VoiceSub = QString::fromLatin1(woman ? femaleVoice[r] : maleVoice[r]);
+            player.VoiceSet = QStringLiteral("00");
+        }
+        Data.VoiceSubCopy[i] = player.VoiceSub;
+        player.VoiceKind = player.Sex != 0 ? 3 : 2;
+    }
+}
+
+// Seat field 0: another player waiting before seating. The position it
+// takes, or nothing when it is to be ignored.
+std::optional<int> waitingPlayerPosition(const QString& account)
+{
+    int p = 1;
+    if (Data.SeatedCount > 0) {
+        for (int k = 1; k <= 3; ++k)
+            if (Data.SeatRec[static_cast<size_t>(k)].Account == account && seatShown(k))
+                return std::nullopt;  // already shown
+        int vacant = 0;
+        for (int k = 1; k <= 3 && vacant == 0; ++k)
+            if (!seatShown(k))
+                vacant = k;
+        // All three taken: the own position is never given away.
+        if (vacant == 0)
+            return std::nullopt;
+        p = vacant;
+    }
+    ++Data.SeatedCount;
+    if (Data.SeatedCount == 3) {
+        MainFormWindow& f = MainForm();
+        f.Maximize();
+        MinimizeLobbyWindow();
+        f.SetFocus();
+    }
+    return p;
+}
+
+// Copies a spectator's profile frame into the buffer; true when it was the
+// fourth, after the four have been seated.
+bool bufferSpectatorProfile()
+{
+    auto& rows = Data.ProfileBlocks;
+    size_t s = 0;
+    while (s < rows.size() && rows[s][3] != 0)
+        ++s;
+    if (s == rows.size())
+        throw RuntimeError("profile buffer full");
+    rows[s] = Data.InFrame;
+    if (s < 3)
+        return false;
+    SideSeatPlayers();
+    // The next series of four seats the table afresh.
+    for (auto& row : rows)
+        row[3] = 0;
+    return true;
+}
+
+} // namespace
 
 void OnLoginReply(const MsgRec& msg)
 {
@@ -48,12 +244,217 @@ void OnLoginReply(const MsgRec& msg)
     EndProgram();
 }
 
-void OnSeatName(const MsgRec&) {}
-void OnPlayerStatus(const MsgRec&) {}
-void OnChat(const MsgRec&) {}
-void OnPlayerInfo(const MsgRec&) {}
-void OnPlayerLeft(const MsgRec&) {}
-void OnServerNotice(const MsgRec&) {}
-void OnPlayerReady(const MsgRec&) {}
+void OnSeatName(const MsgRec&)
+{
+    MainFormWindow& f = MainForm();
+    if (!Data.Spectating)
+        f.TimerKeepAlive.SetEnabled(false);
+    HeroForm& hero = Hero();
+    hero.Num->Clear();
+    for (int p = 0; p < 4; ++p) {
+        f.OK(p).SetVisible(false);
+        hero.Grade(p).Clear();
+    }
+    Data.RoundNo = 0;
+    ++Data.ArrivalCount;
+    Data.SeatDrawPending = true;
+    if (Data.ArrivalCount != 4)
+        return;
+
+    Data.ArrivalCount = 0;
+    lockStartButton();
+    for (int i = 3; i >= 0; --i) {
+        if (Data.SeatName[static_cast<size_t>(i)] != Data.SeatRec[0].Account)
+            continue;
+        // Server seats run 1, 2, 4, 8; the left neighbour has the seat below.
+        for (int p = 0; p < 4; ++p) {
+            const int index = (i - p + 4) % 4;
+            SeatState& seat = Data.SeatRec[static_cast<size_t>(p)];
+            seat.SeatBit = BitValue(static_cast<std::uint8_t>(index));
+            seat.Account = Data.SeatName[static_cast<size_t>(index)];
+        }
+        break;
+    }
+}
+
+namespace {
+
+void playerLeftStatus(const MsgRec& msg)
+{
+    if (msg.Seat >= 15)
+        return;
+    const int p = positionOf(static_cast<std::uint8_t>(15 - msg.Seat));
+    Data.ContinueWait = false;
+    Data.InGame = false;
+    MainFormWindow& f = MainForm();
+    if (p == 0) {
+        f.Winsock1().Close();
+        RestoreLobbyWindow();
+        if (f.onUnload)
+            f.onUnload();
+        EndProgram();
+    }
+    const QString nickname = Data.Player[static_cast<size_t>(p)].Nickname;
+    Data.TablePrepared = false;
+    --Data.SeatedCount;
+    clearSeatFromWindow(p);
+    setSystemLine(nickname + QStringLiteral("退出了游戏！ ") + timeText());
+    clearSeatRecords(p);
+    Hero().Show();
+    SleepSeconds(2);
+    MsgBox(QStringLiteral("玩家") + nickname + QStringLiteral("退出了游戏！游戏结束！"));
+    endTable();
+    endIfSpectating();
+}
+
+void dealerStatus(const MsgRec& msg)
+{
+    MainForm().Zhuang->SetCaption(QStringLiteral("北西南东北西南").mid(BitIndex(msg.Seat), 1));
+    for (SeatState& seat : Data.SeatRec)
+        if (seat.SeatBit == msg.Seat) {
+            seat.DealerFlag = true;
+            break;
+        }
+}
+
+void lacksCoinsStatus(const MsgRec& msg)
+{
+    const int p = positionOf(static_cast<std::uint8_t>(15 - msg.Seat));
+    const QString nickname = Data.Player[static_cast<size_t>(p)].Nickname;
+    setSystemLine(QStringLiteral("玩家") + nickname + QStringLiteral("金币不够，退出游戏！"));
+    Data.ContinueWait = false;
+    Data.InGame = false;
+    MainFormWindow& f = MainForm();
+    QString text;
+    if (p != 0) {
+        Data.TablePrepared = false;
+        --Data.SeatedCount;
+        clearSeatFromWindow(p);
+        clearSeatRecords(p);
+        f.Winsock1().Close();
+        text = QStringLiteral("玩家") + nickname + QStringLiteral("金币不够，退出游戏！游戏结束！");
+    } else {
+        text = QStringLiteral("您的金币不够，请重新注册或充值后继续游戏！");
+    }
+    if (!f.IsMinimized())
+        Score().Show();
+    SleepSeconds(2);
+    MsgBox(text);
+    endTable();
+    endIfSpectating();
+}
+
+} // namespace
+
+void OnPlayerStatus(const MsgRec& msg)
+{
+    switch (msg.Value[3]) {
+    case 0: break;
+    case 1: playerLeftStatus(msg); break;
+    case 2: dealerStatus(msg); break;
+    default: lacksCoinsStatus(msg); break;
+    }
+}
+
+void OnChat(const MsgRec&)
+{
+    // The frame reader has shown the line already.
+}
+
+void OnPlayerInfo(const MsgRec& msg)
+{
+    if (Data.Spectating && !bufferSpectatorProfile())
+        return;
+    const QString account = accountAt(168);
+    if (Data.SeatDrawPending)
+        ++Data.ArrivalCount;
+
+    std::optional<int> position;
+    switch (msg.Seat) {
+    case 15:
+        position = 0;
+        Data.AnNiuLocked[2] = false;
+        break;
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+        // The own seat's profile changes nothing shown, but it counts.
+        if (msg.Seat != Data.SeatRec[0].SeatBit)
+            position = positionOf(msg.Seat);
+        break;
+    case 0:
+        position = waitingPlayerPosition(account);
+        if (!position)
+            return;
+        break;
+    default:
+        position = 0;
+        break;
+    }
+
+    if (position) {
+        const int p = *position;
+        CheckIndex(p, 0, 3, "screen position");
+        Data.SeatRec[static_cast<size_t>(p)].Account = account;
+        if (Data.InFrame[208] == 1)
+            showReadyMark(p);
+        DecodePlayerProfile(Data.Player[static_cast<size_t>(p)], Data.InFrame);
+        prepareTableEarly();
+        ShowPlayerProfile(p);
+        if (Data.SeatedCount == 3 && !Data.TablePrepared) {
+            prepareTable();
+            setSystemLine(QStringLiteral("游戏将在15秒内开始"));
+        }
+    }
+
+    if (Data.SeatDrawPending && Data.ArrivalCount == 4) {
+        Data.SeatDrawPending = false;
+        Data.ArrivalCount = 5;
+        ShowSeatWindDraw(BitIndex(Data.SeatRec[0].SeatBit));
+        ShowZhiNan();
+        assignVoices();
+    }
+}
+
+void OnPlayerLeft(const MsgRec&)
+{
+    const QString account = accountAt(16);
+    if (account == Data.SeatRec[0].Account)
+        endOwnDeparture();
+    Data.ContinueWait = false;
+    for (int k = 1; k <= 3; ++k) {
+        if (account.isEmpty() || Data.SeatRec[static_cast<size_t>(k)].Account != account)
+            continue;
+        Data.TablePrepared = false;
+        --Data.SeatedCount;
+        clearSeatFromWindow(k);
+        setSystemLine(Data.Player[static_cast<size_t>(k)].Nickname + QStringLiteral("退出了游戏 ") + timeText());
+        clearSeatRecords(k);
+    }
+    endIfSpectating();
+}
+
+void OnServerNotice(const MsgRec&)
+{
+    MainFormWindow& f = MainForm();
+    Hero().Show();
+    SleepSeconds(2);
+    f.Gif2->SetVisible(false);
+    // A lead byte at the last place takes the byte after the field.
+    const QString text = DecodeMixedText(Data.InFrame.data() + 16, 200, false);
+    MsgBox(text);
+    endTable();
+}
+
+void OnPlayerReady(const MsgRec& msg)
+{
+    const QString account = accountAt(16);
+    if (msg.Value[3] == 1)
+        for (int k = 0; k < 4; ++k)
+            if (Data.SeatRec[static_cast<size_t>(k)].Account == account && seatShown(k))
+                showReadyMark(k);
+    prepareTableEarly();
+}
 
 } // namespace jc

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 #include <QFile>
 #include <sndfile.h>
 
@@ -17,28 +18,38 @@ std::unique_ptr<AudioDevice> AudioDevice::Open()
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device)
         return nullptr;
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    auto* opened = new (std::nothrow) AudioDevice(device, nullptr);
+    if (!opened)
+        alcCloseDevice(device);
+    return std::unique_ptr<AudioDevice>(opened);
+}
+
+bool AudioDevice::EnsureMixer()
+{
+    if (context_)
+        return true;
+    // The mixer costs several megabytes, so it starts with the first sound
+    // that has a file to play. One sound plays at a time and no effects are
+    // used: a small mixer is enough.
+    const ALCint attributes[] = {ALC_MONO_SOURCES, 2, ALC_STEREO_SOURCES, 2,
+                                 ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* context = alcCreateContext(static_cast<ALCdevice*>(device_), attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context)
             alcDestroyContext(context);
-        alcCloseDevice(device);
-        return nullptr;
+        return false;
     }
-    auto* opened = new (std::nothrow) AudioDevice(device, context);
-    if (!opened) {
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context);
-        alcCloseDevice(device);
-    }
-    return std::unique_ptr<AudioDevice>(opened);
+    context_ = context;
+    return true;
 }
 
 AudioDevice::~AudioDevice()
 {
-    auto* context = static_cast<ALCcontext*>(context_);
-    if (alcGetCurrentContext() == context)
-        alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
+    if (auto* context = static_cast<ALCcontext*>(context_)) {
+        if (alcGetCurrentContext() == context)
+            alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+    }
     alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
@@ -81,11 +92,19 @@ Pcm16 ReadWav(const QString& path)
 
 } // namespace
 
-std::unique_ptr<AudioBuffer> AudioBuffer::FromFile(const AudioDevice&, const QString& path)
+std::unique_ptr<AudioBuffer> AudioBuffer::FromFile(AudioDevice& device, const QString& path,
+                                                   bool* deviceFailed)
 {
+    if (deviceFailed)
+        *deviceFailed = false;
     const Pcm16 pcm = ReadWav(path);
     if (pcm.samples.empty())
         return nullptr;
+    if (!device.EnsureMixer()) {
+        if (deviceFailed)
+            *deviceFailed = true;
+        return nullptr;
+    }
 
     alGetError();
     ALuint buffer = 0;

@@ -9,9 +9,12 @@ namespace jc {
 
 class AudioDevice {
 public:
-    // Opens the default output device with a current context; null when the
-    // machine has none that opens.
+    // Opens the default output device; null when the machine has none that
+    // opens. Its mixer starts with the first sound.
     static std::unique_ptr<AudioDevice> Open();
+    // Starts the mixer (a current context) if it is not running; false when
+    // the device refuses it.
+    bool EnsureMixer();
     ~AudioDevice();
 
     AudioDevice(const AudioDevice&) = delete;
@@ -26,8 +29,9 @@ private:
 class AudioBuffer {
 public:
     // The whole file in one buffer; null when the file is missing, is not a
-    // mono or stereo WAV, or the device refuses the data.
-    static std::unique_ptr<AudioBuffer> FromFile(const AudioDevice& device, const QString& path);
+    // mono or stereo WAV, or the device refuses it (then *deviceFailed).
+    static std::unique_ptr<AudioBuffer> FromFile(AudioDevice& device, const QString& path,
+                                                 bool* deviceFailed = nullptr);
     ~AudioBuffer();
 
     AudioBuffer(const AudioBuffer&) = delete;

@@ -47,7 +47,10 @@ const QPixmap& GifResource(int id)
 const QPixmap& WindowPicture(const QString& name)
 {
     static QHash<QString, QPixmap> cache;
-    return cached(cache, QStringLiteral(":/window/%1.gif").arg(name));
+    // The icon and the cursor are stored as PNG, everything else as GIF.
+    const QString gif = QStringLiteral(":/window/%1.gif").arg(name);
+    const QString png = QStringLiteral(":/window/%1.png").arg(name);
+    return cached(cache, QFile::exists(gif) || !QFile::exists(png) ? gif : png);
 }
 
 } // namespace jc

@@ -81,6 +81,11 @@ MainFormWindow::MainFormWindow()
     QFont defaultFont(QStringLiteral("宋体"));
     defaultFont.setPointSizeF(9);
     w->setFont(defaultFont);
+    // The pointing hand stored with the window; controls copy it when they
+    // take it, so it is installed before any of them exists.
+    const QPixmap& hand = WindowPicture(QStringLiteral("cursor"));
+    if (!hand.isNull())
+        SetHandCursorPixmap(hand, 12, 4);
 
     // On the window itself, under the table area, never seen.
     SZ_Image.SetFirst(image(w, 16, 48, 30, 30, true, true, QStringLiteral("die")));
@@ -107,8 +112,9 @@ MainFormWindow::MainFormWindow()
     Operation.SetFirst(image(t, 320, 256, 65, 33, false, true));
     Operation(0).SetBounds(320, 256, 65, 33);
     Operation(0).SetHandCursor(true);
+    // The tiles hold the hand but show the default pointer until the hover
+    // over an own concealed tile switches it on.
     MJ_Image.SetFirst(image(t, 136, 120, 41, 57, true, false, QStringLiteral("tile")));
-    MJ_Image(0).SetHandCursor(true);
     Sai_Image.Add(image(t, 48, 272, 20, 20, false, false, QStringLiteral("dicesmall")));
     Sai_Image.Add(image(t, 96, 272, 20, 20, false, false, QStringLiteral("dicesmall")));
     for (float left : {344.0f, 432.0f, 520.0f})

@@ -65,7 +65,10 @@ void PlaySoundFile(const QString& path, bool looping, int)
             }
         }
         // Every play reads the file again; a file that will not load is skipped.
-        soundBuffer = AudioBuffer::FromFile(*soundDevice, path);
+        bool deviceFailed = false;
+        soundBuffer = AudioBuffer::FromFile(*soundDevice, path, &deviceFailed);
+        if (deviceFailed)
+            Data.ActionSoundOn = false;
         if (soundBuffer)
             soundBuffer->Play(looping);
     } catch (...) {

@@ -95,9 +95,9 @@ bool LoadResourcePicture(Image& target, const QString& resId)
 
 void SetPictureById(int img, int resId)
 {
-    Image& image = MainForm().MJ_Image(img);
     if (!HasGifResource(resId))
         return;
+    Image& image = MainForm().MJ_Image(img);
     image.SetVisible(false);
     if (!LoadResourcePicture(image, resId))
         throw RuntimeError("picture does not load");

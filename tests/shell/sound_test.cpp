@@ -189,6 +189,8 @@ protected:
         ResetData();
         InitDirectSound(nullptr);
         ASSERT_TRUE(Data.ActionSoundOn) << "the wave-writer device did not open";
+        // The mixer, and with it the writer, starts with the first sound.
+        PlaySoundFile(Output().Path("hum.wav"), false);
         Silence();
     }
 

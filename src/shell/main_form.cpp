@@ -87,9 +87,11 @@ MainFormWindow::MainFormWindow()
     if (!hand.isNull())
         SetHandCursorPixmap(hand, 12, 4);
 
-    // On the window itself, under the table area, never seen.
-    SZ_Image.SetFirst(image(w, 16, 48, 30, 30, true, true, QStringLiteral("die")));
-    Res_Image.SetFirst(image(w, 64, 40, 25, 41, true, true, QStringLiteral("standing")));
+    // Under the table area, never seen, whatever the table's stacking order.
+    auto* underTable = new QWidget(w);
+    underTable->hide();
+    SZ_Image.SetFirst(image(underTable, 16, 48, 30, 30, true, true, QStringLiteral("die")));
+    Res_Image.SetFirst(image(underTable, 64, 40, 25, 41, true, true, QStringLiteral("standing")));
 
     Pic1 = make<PictureBox>(w, 0, 0, 1024, 768);
     Pic1->SetPicture(WindowPicture(QStringLiteral("table1024")));

@@ -239,8 +239,15 @@ TEST_P(SeatedAt, PositionsCaptionsAndTheSeatWindDraw)
     EXPECT_DOUBLE_EQ(clock.slept, 1.0);
     EXPECT_TRUE(f.ZhiNan->Visible());
     EXPECT_EQ(f.ZhiNan->PictureId(), pictureId(CompassPics[static_cast<size_t>(own)]));
-    for (int i = 0; i < 4; ++i)
+    // One of the four backs turned up as the own wind (147 北 .. 144 东).
+    int winds = 0, backs = 0;
+    for (int i = 0; i < 4; ++i) {
         EXPECT_FALSE(f.MJ_Image(i).Visible());
+        winds += f.MJ_Image(i).PictureId() == pictureId(TilePics[static_cast<size_t>(147 - own)]);
+        backs += f.MJ_Image(i).PictureId() == pictureId(TilePics[7]);
+    }
+    EXPECT_EQ(winds, 1);
+    EXPECT_EQ(backs, 3);
 
     // Voices: Mandarin, by sex, each slot once.
     for (int p = 0; p < 4; ++p) {

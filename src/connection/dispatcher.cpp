@@ -3,6 +3,7 @@
 #include <new>
 
 #include "connection/lobby.h"
+#include "platform/diagnostics.h"
 #include "platform/runtime_error.h"
 
 namespace jc {
@@ -33,6 +34,7 @@ void DispatchPacket(const MsgRec& msg)
         case MsgHandInfo: OnHandInfo(msg); break;
         default: break;  // not a message of this client
         }
+        Diagnose(QStringLiteral("dispatched"), QString::number(msg.Code));
     } catch (const RuntimeError&) {
         RestoreLobbyWindow();
         EndProgram();

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 
+#include "platform/diagnostics.h"
 #include "platform/pictures.h"
 
 namespace jc {
@@ -173,12 +174,14 @@ void MainFormWindow::Show()
 
 void MainFormWindow::Minimize()
 {
+    Diagnose(QStringLiteral("window"), QStringLiteral("minimized"));
     minimized_ = true;
     window_->showMinimized();
 }
 
 void MainFormWindow::Maximize()
 {
+    Diagnose(QStringLiteral("window"), QStringLiteral("maximized"));
     minimized_ = false;
     window_->showMaximized();
 }

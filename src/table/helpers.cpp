@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 #include "connection/lobby.h"
 #include "platform/clock.h"
@@ -66,7 +67,8 @@ void SetPaoFlags(int mask)
         Data.PaoSeat[1].Accepted = 1;
 }
 
-void SleepSeconds(float s) { SleepFor(static_cast<double>(s)); }
+// Whole milliseconds, as the system sleep takes them.
+void SleepSeconds(float s) { SleepFor(static_cast<double>(std::lround(s * 1000.0f)) / 1000.0); }
 
 void WaitSeconds(float s) { WaitFor(static_cast<double>(s)); }
 

@@ -10,6 +10,17 @@ namespace jc::systemtest {
 
 QString BinaryPath(const QString& relative) { return QStringLiteral(JICHUAN_BINARY_DIR "/") + relative; }
 
+QString SeatingScenario()
+{
+    QFile f(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/login.scn"));
+    f.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(f.readAll());
+    const qsizetype hold = text.lastIndexOf(QLatin1String("\nhold"));
+    if (hold >= 0)
+        text.truncate(hold + 1);
+    return text;
+}
+
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer t;

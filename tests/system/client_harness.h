@@ -25,6 +25,7 @@ public:
     void Write(const QString& line);
     bool WaitForExit(int timeoutMs = 10000);
     int ExitCode() const { return process_.exitCode(); }
+    qint64 Pid() const { return process_.processId(); }
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     const QStringList& Lines() const { return lines_; }
     void Stop();
@@ -68,6 +69,9 @@ private:
     std::vector<std::unique_ptr<Peer>> clients_;
     int port_ = 0;
 };
+
+// The scenario that seats alice at a full table, without its final hold.
+QString SeatingScenario();
 
 // Runs the event loop until done() holds or the time is up.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs);

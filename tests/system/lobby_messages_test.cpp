@@ -1,0 +1,148 @@
+// The lobby's window messages to the real client, from the lobby stand-in,
+// with the scripted game server on the other side.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "client_harness.h"
+
+namespace jc::systemtest {
+namespace {
+
+// The exact login frame of "alice" with the password "pw123".
+const QString kLoginFrame = QStringLiteral(
+    "expect MsgLogin zeros@0=3 u8@3=18 zeros@4=12 text@16:5=\"alice\"latin1 zeros@21=11 "
+    "text@32:5=\"pw123\"latin1 zeros@37=235\n");
+const QString kAccept = QStringLiteral("send MsgLogin v1=8 v3=1\n");
+
+class LobbyMessages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (scripts/with-xvfb)";
+    }
+    // Starts the lobby, the server with the scenario, and the client.
+    Peer& Start(const QString& scenario)
+    {
+        h.StartLobby();
+        EXPECT_GT(h.StartServer(QStringLiteral("ignore MsgKeepAlive\n") + scenario), 0);
+        return h.StartClient(h.DirectLine());
+    }
+    // Waits until the table is seated and the seat-wind draw is over.
+    void WaitSeated()
+    {
+        ASSERT_TRUE(h.WaitForTrace(QStringLiteral("window\tmaximized"), 15000));
+        ASSERT_TRUE(h.Lobby().WaitForLine(QStringLiteral("minimized")));
+        // Four waiting profiles and four seated ones, the seat-wind draw after the last.
+        ASSERT_TRUE(WaitUntil([&] { return h.Trace().count(QStringLiteral("dispatched\t20")) == 8; }, 15000));
+    }
+    ClientHarness h;
+};
+
+TEST_F(LobbyMessages, AskBusyAtASeatedTableIsAnsweredFree)
+{
+    Start(SeatingScenario() + QStringLiteral("hold\n"));
+    WaitSeated();
+    h.Lobby().Write(QStringLiteral("busy"));
+    EXPECT_TRUE(h.Lobby().WaitForLine(QStringLiteral("recv 0x400 0x0 0x0")));
+}
+
+TEST_F(LobbyMessages, AskLeaveDuringTheLoginIsRefusedWithConnecting)
+{
+    Peer& client = Start(QStringLiteral("accept\n") + kLoginFrame + QStringLiteral("hold\n"));
+    ASSERT_TRUE(h.Server().WaitForLine(QStringLiteral("recv MsgLogin")));
+    h.Lobby().Write(QStringLiteral("leave"));
+    EXPECT_TRUE(h.Lobby().WaitForLine(QStringLiteral("recv 0x466 0x0 0x0")));
+    EXPECT_TRUE(client.Running());
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("connection closed")));
+}
+
+TEST_F(LobbyMessages, AskLeaveBetweenHandsLeavesAndEnterLogsInAgain)
+{
+    Start(SeatingScenario() + QStringLiteral("expect MsgPlayerStatus seat=1 v0=0 v3=0\nwait-close\naccept\n") +
+          kLoginFrame + kAccept + QStringLiteral("hold\n"));
+    WaitSeated();
+    h.Lobby().Write(QStringLiteral("leave"));
+    ASSERT_TRUE(h.Lobby().WaitForLine(QStringLiteral("recv 0x400 0x0 0x0")));
+    EXPECT_TRUE(h.WaitForTrace(QStringLiteral("window\tminimized")));
+    ASSERT_TRUE(h.Server().WaitForLine(QStringLiteral("wait-close")));
+
+    h.Lobby().Write(QStringLiteral("enter"));
+    EXPECT_TRUE(h.Server().WaitForLine(QStringLiteral("connection 2")));
+    EXPECT_TRUE(h.Server().WaitForLine(QStringLiteral(": hold")));
+    EXPECT_TRUE(WaitUntil([&] { return h.Lobby().CountLines(QStringLiteral("recv 0x303")) == 2; }, 10000));
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
+}
+
+TEST_F(LobbyMessages, OrderLeaveIsObeyed)
+{
+    Start(SeatingScenario() + QStringLiteral("expect MsgPlayerStatus seat=1 v3=0\nwait-close\nhold\n"));
+    WaitSeated();
+    h.Lobby().Write(QStringLiteral("order-leave"));
+    EXPECT_TRUE(h.Lobby().WaitForLine(QStringLiteral("recv 0x400 0x0 0x0")));
+    EXPECT_TRUE(h.Server().WaitForLine(QStringLiteral("wait-close")));
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
+}
+
+TEST_F(LobbyMessages, AMessageFromAnotherWindowIsIgnored)
+{
+    Start(SeatingScenario() + QStringLiteral("hold\n"));
+    WaitSeated();
+    h.Lobby().Write(QStringLiteral("post-from-other 0x400"));
+    h.Lobby().Write(QStringLiteral("busy"));
+    ASSERT_TRUE(h.Lobby().WaitForLine(QStringLiteral("recv 0x400 0x0 0x0")));
+    // The order from the other window came first and left nothing behind.
+    EXPECT_EQ(h.Lobby().CountLines(QStringLiteral("recv 0x400")), 1);
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("recv MsgPlayerStatus")));
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("connection closed")));
+}
+
+// Open descriptors and resident memory of a process.
+int openFiles(qint64 pid) { return static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).count()) - 2; }
+
+long residentKiB(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+TEST_F(LobbyMessages, TwoHundredEntriesAndLeavesLeakNothing)
+{
+    constexpr int kCycles = 200;
+    QString scenario;
+    for (int i = 0; i < kCycles; ++i)
+        scenario += QStringLiteral("accept\n") + kLoginFrame + kAccept +
+                    QStringLiteral("expect MsgPlayerStatus v3=0\nwait-close\n");
+    Peer& client = Start(scenario + QStringLiteral("hold\n"));
+    int filesAtTen = 0;
+    long memoryAtTen = 0;
+    for (int i = 1; i <= kCycles; ++i) {
+        ASSERT_TRUE(WaitUntil([&] { return h.Lobby().CountLines(QStringLiteral("recv 0x303")) == i; }, 10000))
+            << "cycle " << i << " did not log in";
+        h.Lobby().Write(QStringLiteral("order-leave"));
+        ASSERT_TRUE(WaitUntil([&] { return h.Lobby().CountLines(QStringLiteral("recv 0x400")) == i; }, 10000))
+            << "cycle " << i << " did not leave";
+        if (i == 10) {
+            filesAtTen = openFiles(client.Pid());
+            memoryAtTen = residentKiB(client.Pid());
+        }
+        if (i < kCycles)
+            h.Lobby().Write(QStringLiteral("enter"));
+    }
+    const int files = openFiles(client.Pid());
+    const long memory = residentKiB(client.Pid());
+    std::printf("soak: open files %d after 10 cycles, %d after %d; resident %ld KiB after 10, %ld KiB after %d\n",
+                filesAtTen, files, kCycles, memoryAtTen, memory, kCycles);
+    EXPECT_LE(files, filesAtTen);
+    EXPECT_LE(memory, memoryAtTen + 2048);
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
+}
+
+} // namespace
+} // namespace jc::systemtest

@@ -3,7 +3,7 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -352,30 +352,59 @@ std::unique_ptr<Label> Label::Clone() const
 
 // ---- ListBox ----
 
+namespace {
+
+// Draws a list box's lines from its top index down; the wheel scrolls.
+class ListBoxWidget : public QWidget {
+public:
+    ListBoxWidget(QWidget* parent, ListBox* owner) : QWidget(parent), owner_(owner)
+    {
+        setAutoFillBackground(true);
+        setFocusPolicy(Qt::ClickFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Text));
+        const int lineHeight = fontMetrics().height();
+        const QStringList& items = owner_->Items();
+        int y = 0;
+        for (qsizetype i = owner_->TopIndex(); i < items.size() && y < height(); ++i, y += lineHeight)
+            p.drawText(QRect(2, y, width() - 2, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, items[i]);
+    }
+    void wheelEvent(QWheelEvent* e) override
+    {
+        const int step = e->angleDelta().y() > 0 ? -1 : 1;
+        const int top = owner_->TopIndex() + step;
+        if (top >= 0 && top < owner_->ListCount())
+            owner_->SetTopIndex(top);
+    }
+
+private:
+    ListBox* owner_;
+};
+
+} // namespace
+
 ListBox::ListBox(QWidget* parent) : Control(nullptr)
 {
-    auto* list = new QListWidget(parent);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setFocusPolicy(Qt::ClickFocus);
-    widget_ = list;
+    widget_ = new ListBoxWidget(parent, this);
     widget_->show();
 }
-
-QListWidget* ListBox::list() const { return static_cast<QListWidget*>(widget_.data()); }
 
 void ListBox::AddItem(const QString& text)
 {
     items_.append(text);
-    list()->addItem(text);
+    widget_->update();
 }
 
 void ListBox::Clear()
 {
     items_.clear();
     topIndex_ = 0;
-    list()->clear();
+    widget_->update();
 }
 
 const QString& ListBox::List(int index) const
@@ -388,24 +417,23 @@ void ListBox::SetTopIndex(int index)
 {
     CheckIndex(index, 0, std::max<qsizetype>(0, items_.size() - 1), "list top index");
     topIndex_ = index;
-    if (index < items_.size())
-        list()->scrollToItem(list()->item(index), QAbstractItemView::PositionAtTop);
+    widget_->update();
 }
 
 void ListBox::SetColors(QColor back, QColor fore)
 {
-    QPalette pal = list()->palette();
-    pal.setColor(QPalette::Base, back);
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Window, back);
     pal.setColor(QPalette::Text, fore);
-    list()->setPalette(pal);
+    widget_->setPalette(pal);
 }
 
 void ListBox::SetFontSize(float points)
 {
     fontSize_ = points;
-    QFont f = list()->font();
+    QFont f = widget_->font();
     f.setPointSizeF(points);
-    list()->setFont(f);
+    widget_->setFont(f);
 }
 
 // ---- TextBox ----

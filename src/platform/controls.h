@@ -14,7 +14,6 @@
 
 #include "platform/runtime_error.h"
 
-class QListWidget;
 class QLineEdit;
 
 namespace jc {
@@ -151,7 +150,6 @@ public:
     void SetFontSize(float points);
 
 private:
-    QListWidget* list() const;
     QStringList items_;
     int topIndex_ = 0;
     float fontSize_ = 9;

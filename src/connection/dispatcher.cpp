@@ -1,7 +1,5 @@
 #include "connection/dispatcher.h"
 
-#include <new>
-
 #include "connection/lobby.h"
 #include "platform/diagnostics.h"
 #include "platform/runtime_error.h"
@@ -10,7 +8,7 @@ namespace jc {
 
 void DispatchPacket(const MsgRec& msg)
 {
-    try {
+    WithErrorExit([&msg] {
         switch (msg.Code) {
         case MsgDeal: OnDeal(msg); break;
         case MsgDiscard: OnDiscard(msg); break;
@@ -35,13 +33,7 @@ void DispatchPacket(const MsgRec& msg)
         default: break;  // not a message of this client
         }
         Diagnose(QStringLiteral("dispatched"), QString::number(msg.Code));
-    } catch (const RuntimeError&) {
-        RestoreLobbyWindow();
-        EndProgram();
-    } catch (const std::bad_alloc&) {
-        RestoreLobbyWindow();
-        EndProgram();
-    }
+    });
 }
 
 } // namespace jc

@@ -1,7 +1,10 @@
 #pragma once
 // The lobby link: restoring and minimising the lobby window, posting it
 // status messages, answering its window messages, and leaving the table.
+#include <new>
+
 #include "platform/lobby_link.h"
+#include "platform/runtime_error.h"
 
 namespace jc {
 
@@ -31,6 +34,22 @@ long MainWndProc(WindowId window, int message, long wParam, long lParam);
 void LeaveTable();
 // Tells the server that the own seat leaves, straight on the socket.
 void SendLeaveMessage();
+
+// Runs work; a run-time error in it takes the program's error path: the
+// lobby window is restored and the program ends.
+template <class F>
+void WithErrorExit(F&& work)
+{
+    try {
+        work();
+    } catch (const RuntimeError&) {
+        RestoreLobbyWindow();
+        EndProgram();
+    } catch (const std::bad_alloc&) {
+        RestoreLobbyWindow();
+        EndProgram();
+    }
+}
 
 // The previous window procedure, kept by start-up.
 extern WindowProc PrevWndProc;

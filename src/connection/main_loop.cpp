@@ -114,16 +114,17 @@ void blinkStep()
         if (Data.BlinkPrevImage >= 0 && Data.BlinkPrevImage != Data.LastDiscardImage)
             f.MJ_Image(Data.BlinkPrevImage).SetVisible(true);
         Data.BlinkPrevImage = Data.LastDiscardImage;
-    }
-    if (Data.DiscardBlinkCount == 0 && Data.LastDiscardImage >= 0)
+    } else if (Data.LastDiscardImage >= 0) {
         f.MJ_Image(Data.LastDiscardImage).SetVisible(true);
+    }
 
+    // The last step shows the highlighted picture; the run after it the normal one.
     if (Data.ChatBlinkCount > 0) {
         --Data.ChatBlinkCount;
         showChatButton(Data.ChatBlinkCount % 2 == 0);
-    }
-    if (Data.ChatBlinkCount == 0)
+    } else {
         showChatButton(false);
+    }
     Data.BlinkTicks = 0;
 }
 
@@ -146,9 +147,10 @@ void showCountdown(bool warnWithSound)
 void replyCountdown()
 {
     MainFormWindow& f = MainForm();
-    if (Data.Countdown > 0) {
+    if (Data.Countdown > 0)
         showCountdown(true);
-    } else if (Data.ReplyState < 2) {
+    // The second that reaches 0 times out at once.
+    if (Data.Countdown <= 0 && Data.ReplyState < 2) {
         Data.ReplyState = 3;
         f.Time_Img->SetVisible(false);
         f.Number->SetVisible(false);
@@ -236,7 +238,7 @@ void MainForm_TimerBong_Timer()
 {
     Timer& bong = MainForm().TimerBong;
     bong.SetEnabled(false);
-    try {
+    WithErrorExit([] {
         for (const SubTimer& t : kSubTimers)
             ++(Data.*t.ticks);
         for (const SubTimer& t : kSubTimers) {
@@ -245,10 +247,7 @@ void MainForm_TimerBong_Timer()
             if (Data.*t.ticks >= t.period)
                 Data.*t.ticks = 0;
         }
-    } catch (const RuntimeError&) {
-        RestoreLobbyWindow();
-        EndProgram();
-    }
+    });
     bong.SetEnabled(true);
 }
 

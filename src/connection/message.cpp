@@ -27,8 +27,8 @@ MsgRec DecodeHeader(const std::uint8_t* frame)
     m.B5 = frame[5];
     m.Seat = frame[6] & 15;
     m.B7 = frame[7];
-    const MessageSpec* spec = FindMessage(m.Code);
-    const bool isSigned = spec && spec->signedValues;
+    const MessageSpec* row = FindMessage(m.Code);
+    const bool isSigned = row && row->signedValues;
     for (int i = 0; i < 4; ++i) {
         const std::uint8_t hi = frame[8 + 2 * i];
         const std::uint8_t lo = frame[9 + 2 * i];

@@ -191,15 +191,7 @@ void load()
 
 void MainForm_Form_Load()
 {
-    try {
-        load();
-    } catch (const RuntimeError&) {
-        RestoreLobbyWindow();
-        EndProgram();
-    } catch (const std::bad_alloc&) {
-        RestoreLobbyWindow();
-        EndProgram();
-    }
+    WithErrorExit(load);
 }
 
 void MainForm_Form_Unload()

@@ -163,12 +163,7 @@ void ShowZhiNan()
 
 void BuildWallsAtDeal()
 {
-    try {
-        buildWalls();
-    } catch (const RuntimeError&) {
-        RestoreLobbyWindow();
-        EndProgram();
-    }
+    WithErrorExit(buildWalls);
 }
 
 void ThrowDice(std::array<std::int16_t, 4>& dice)

@@ -163,16 +163,13 @@ int FindOwnHandSlot(int img)
 
 void SortTileCodes(std::vector<std::int16_t>& codes, std::uint8_t n)
 {
-    try {
+    WithErrorExit([&] {
         CheckIndex(n, 0, static_cast<long long>(codes.size()), "tile codes");
         for (int i = 0; i + 1 < n; ++i)
             for (int j = i + 1; j < n; ++j)
                 if (TileComesBefore(codes[j], codes[i]))
                     std::swap(codes[i], codes[j]);
-    } catch (const RuntimeError&) {
-        RestoreLobbyWindow();
-        EndProgram();
-    }
+    });
 }
 
 } // namespace jc

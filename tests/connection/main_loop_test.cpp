@@ -6,6 +6,7 @@
 #include "shell/main_form.h"
 #include "support/fakes.h"
 #include "table/data.h"
+#include "table/tile_pictures.h"
 
 namespace jc {
 namespace {
@@ -204,9 +205,10 @@ TEST_F(MainLoop, ReplyCountdownWarnsFromFiveAndTimesOutUnanswered)
     Ticks(20);
     EXPECT_EQ(MainForm().Number->Caption(), QStringLiteral("5"));
     EXPECT_EQ(MainForm().Number->ForeColorNumber(), 0xFF);
-    Data.Countdown = 0;
+    Data.Countdown = 1;
     Data.TurnTime = 8;
     Ticks(20);
+    EXPECT_FALSE(MainForm().Number->Visible());
     EXPECT_EQ(Data.ReplyState, 3);
     EXPECT_FALSE(Data.ReplyWait);
     EXPECT_EQ(Data.Countdown, 8);
@@ -241,10 +243,30 @@ TEST_F(MainLoop, ChatButtonBlinksOnlyWhileTheBlinkRuns)
     Ticks(16);
     EXPECT_EQ(Data.ChatBlinkCount, 8);
     Data.BlinkPump = true;
-    Ticks(8);
-    EXPECT_EQ(Data.ChatBlinkCount, 7);
-    Ticks(8 * 7);
+    const int normal = ButtonPics[2].toInt(), lit = ButtonPics[3].toInt();
+    std::vector<int> shown;
+    for (int run = 0; run < 9; ++run) {
+        Ticks(8);
+        shown.push_back(MainForm().AnNiu(1).PictureId());
+    }
+    // Normal, highlighted, ... the eighth highlighted, normal from the ninth on.
+    EXPECT_EQ(shown, (std::vector<int>{normal, lit, normal, lit, normal, lit, normal, lit, normal}));
     EXPECT_EQ(Data.ChatBlinkCount, 0);
+}
+
+TEST_F(MainLoop, TheLastDiscardBlinksThreeStepsThenStaysVisible)
+{
+    Data.BlinkPump = true;
+    Data.LastDiscardImage = 5;
+    Data.DiscardBlinkCount = 3;
+    Image& tile = MainForm().MJ_Image(5);
+    tile.SetVisible(true);
+    std::vector<bool> visible;
+    for (int run = 0; run < 5; ++run) {
+        Ticks(8);
+        visible.push_back(tile.Visible());
+    }
+    EXPECT_EQ(visible, (std::vector<bool>{false, true, false, true, true}));
 }
 
 TEST_F(MainLoop, AFullReceiveRingEndsTheProgram)

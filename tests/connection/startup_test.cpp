@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "connection/frames.h"
+#include "connection/lobby.h"
+#include "connection/startup.h"
+#include "platform/system.h"
+#include "shell/main_form.h"
+#include "support/fakes.h"
+#include "table/data.h"
+
+namespace jc {
+namespace {
+
+using test::TableTest;
+
+// The load handler run in-process on a fresh main window.
+class Startup : public TableTest {
+protected:
+    void SetUp() override
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        TableTest::SetUp();
+        // Start-up lays the table out itself: begin from a window as it opens.
+        UnloadMainForm();
+        auto fake = std::make_unique<test::FakeSocket>();
+        socket = fake.get();
+        MainForm().SetSocket(std::move(fake));
+        SetProgramDirForTest(programDir.path());
+    }
+    void Load(const QString& line, QSize screen = QSize(1024, 768))
+    {
+        SetScreenSizeForTest(screen);
+        SetCommandLineForTest(line);
+        MainForm_Form_Load();
+    }
+    QTemporaryDir programDir;
+};
+
+TEST_F(Startup, ADirectLineLeavesTheStartValuesAndConnects)
+{
+    Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$0$$0$$$"));
+    EXPECT_FALSE(Data.InGame);
+    EXPECT_EQ(Data.RoundNo, -1);
+    EXPECT_EQ(Data.TurnTime, 8);
+    EXPECT_EQ(Data.LastDiscardImage, -1);
+    EXPECT_EQ(Data.BlinkPrevImage, -1);
+    EXPECT_TRUE(Data.AnNiuLocked[2]);
+    EXPECT_TRUE(Data.FirstStart);
+    EXPECT_FALSE(Data.AutoPlay);
+    EXPECT_FALSE(Data.Spectating);
+    EXPECT_TRUE(Data.ProxyDone);
+    EXPECT_EQ(Data.SeatRec[0].Account, QStringLiteral("alice"));
+    EXPECT_EQ(Data.SeatRec[0].SeatBit, 0);
+    EXPECT_FLOAT_EQ(Data.ScaleX, 1.0f);
+    EXPECT_EQ(socket->connects, 1);
+    EXPECT_EQ(socket->host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(socket->port, 9000);
+    EXPECT_TRUE(Data.LoginPending);
+    EXPECT_TRUE(MainForm().TimerBong.Enabled());
+    EXPECT_EQ(MainForm().Sysmsg(0).List(0), QStringLiteral("正在连接服务器..."));
+    EXPECT_EQ(MainForm().Location->Caption(), QStringLiteral("大厅"));
+    EXPECT_EQ(Data.LoginFrame, BuildLoginFrame(QStringLiteral("alice"), QStringLiteral("pw")));
+    EXPECT_EQ(MainForm().Timer_donghua.Interval(), 2350);
+    EXPECT_FALSE(MainForm().Timer_donghua.Enabled());
+    EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 1);
+    EXPECT_TRUE(lobby.attached);
+    // The window procedure answers the lobby from now on.
+    lobby.FromLobby(LobbyAskBusy);
+    EXPECT_EQ(lobby.Posted(), std::vector<int>{ClientFree});
+}
+
+TEST_F(Startup, ASpectatorLineWatchesTheGivenUser)
+{
+    Load(QStringLiteral("bob$pw$127.0.0.1$9000$大厅$678"));
+    EXPECT_TRUE(Data.Spectating);
+    EXPECT_DOUBLE_EQ(Data.Player[0].UserId, 678.0);
+    EXPECT_EQ(Data.RoundNo, 0);
+    EXPECT_EQ(socket->connects, 1);
+}
+
+TEST_F(Startup, AnUnknownProxyKindWaitsWithoutAConnection)
+{
+    Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$3$"));
+    EXPECT_EQ(socket->connects, 0);
+    EXPECT_FALSE(MainForm().TimerBong.Enabled());
+    EXPECT_EQ(MainForm().Sysmsg(0).List(0), QStringLiteral("正在连接服务器..."));
+}
+
+TEST_F(Startup, AnyOtherScreenUsesThe800x600Layout)
+{
+    Load(QStringLiteral("alice$pw$127.0.0.1$9000$一二三四五六七八九十一$0$"), QSize(1280, 1024));
+    EXPECT_FLOAT_EQ(Data.ScaleX, 0.78125f);
+    EXPECT_FLOAT_EQ(Data.ScaleY, 0.78125f);
+    EXPECT_EQ(MainForm().Host->Left(), 6);
+    EXPECT_EQ(MainForm().Gif2->Left(), 650);
+    // 10 points on this layout, 2 fewer for a caption of more than 10 characters.
+    EXPECT_FLOAT_EQ(MainForm().Location->FontSize(), 8);
+    EXPECT_EQ(MainForm().AnNiu(1).PictureId(), 381);
+}
+
+TEST_F(Startup, TheCoinAnimationIsUsedOnlyWhenItsFileIsThere)
+{
+    Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$3$"));
+    EXPECT_FALSE(Data.CoinAnim);
+    EXPECT_FALSE(MainForm().Gif2->Visible());
+}
+
+TEST_F(Startup, FailuresRestoreTheLobbyAndEnd)
+{
+    for (const char* line : {"alice$pw$127.0.0.1$70000$大厅$", "小明$pw$127.0.0.1$9000$大厅$",
+                             "bob$pw$127.0.0.1$9000$大厅$abc"}) {
+        lobby.calls.clear();
+        UnloadMainForm();
+        MainForm().SetSocket(std::make_unique<test::FakeSocket>());
+        EXPECT_TRUE(Ends([&] { Load(QString::fromUtf8(line)); })) << line;
+        EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 2) << line;
+        EXPECT_TRUE(messageBoxes.isEmpty());
+    }
+}
+
+TEST_F(Startup, AnEmptyLineAsksToStartFromTheLobby)
+{
+    EXPECT_TRUE(Ends([&] { Load(QStringLiteral("   ")); }));
+    EXPECT_EQ(messageBoxes, QStringList{QStringLiteral("本游戏需从游戏大厅中启动！")});
+}
+
+TEST_F(Startup, NoLobbyEndsAtOnce)
+{
+    lobby.present = false;
+    EXPECT_TRUE(Ends([&] { Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$")); }));
+    EXPECT_EQ(socket->connects, 0);
+}
+
+} // namespace
+} // namespace jc

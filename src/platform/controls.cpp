@@ -265,6 +265,11 @@ void Image::SetStretch(bool on)
 
 void Image::SetPicture(const QPixmap& picture, int resourceId)
 {
+    // The blink puts the same picture on every 400 ms: nothing to redraw.
+    const bool sizeKept = stretch_ || (width_ == static_cast<float>(picture.width()) &&
+                                       height_ == static_cast<float>(picture.height()));
+    if (resourceId > 0 && resourceId == pictureId_ && picture.cacheKey() == picture_.cacheKey() && sizeKept)
+        return;
     picture_ = picture;
     pictureId_ = picture.isNull() ? -1 : resourceId;
     if (!stretch_ && !picture_.isNull()) {

@@ -212,6 +212,9 @@ public:
     {
         CheckIndex(i, static_cast<long long>(items_.size()), static_cast<long long>(items_.size()),
                    "control array load");
+        // Nothing to copy before element 0 exists.
+        if (items_.empty())
+            throw RuntimeError("control array load: no element 0");
         items_.push_back(items_.front()->Clone());
         return *items_.back();
     }

@@ -1,7 +1,7 @@
 #include "platform/pictures.h"
 
 #include <QFile>
-#include <QHash>
+#include <unordered_map>
 
 namespace jc {
 
@@ -9,16 +9,20 @@ namespace {
 
 QString gifPath(int id) { return QStringLiteral(":/gif/%1.gif").arg(id); }
 
-const QPixmap& cached(QHash<QString, QPixmap>& cache, const QString& path)
+// Node-based, so that a picture handed out stays where it is when later
+// pictures are added.
+using PictureCache = std::unordered_map<QString, QPixmap>;
+
+const QPixmap& cached(PictureCache& cache, const QString& path)
 {
     auto it = cache.find(path);
     if (it == cache.end()) {
         QPixmap pic;
         if (QFile::exists(path))
             pic.load(path);
-        it = cache.insert(path, pic);
+        it = cache.emplace(path, pic).first;
     }
-    return it.value();
+    return it->second;
 }
 
 } // namespace
@@ -37,7 +41,7 @@ QByteArray GifResourceBytes(int id)
 
 const QPixmap& GifResource(int id)
 {
-    static QHash<QString, QPixmap> cache;
+    static PictureCache cache;
     static const QPixmap none;
     if (id <= 0)
         return none;
@@ -46,7 +50,7 @@ const QPixmap& GifResource(int id)
 
 const QPixmap& WindowPicture(const QString& name)
 {
-    static QHash<QString, QPixmap> cache;
+    static PictureCache cache;
     // The icon and the cursor are stored as PNG, everything else as GIF.
     const QString gif = QStringLiteral(":/window/%1.gif").arg(name);
     const QString png = QStringLiteral(":/window/%1.png").arg(name);

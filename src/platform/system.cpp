@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 
 namespace jc {
@@ -66,9 +67,11 @@ bool AnotherInstanceRunning()
         return false;  // no lock to be had: do not stop the user
     // flock dies with the process, so a crash leaves no stale lock.
     if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        // Only a lock held elsewhere means another instance; a file system
+        // without locks does not stop the user either.
+        other = errno == EWOULDBLOCK;
         ::close(lockFd);
         lockFd = -1;
-        other = true;
     }
     return other;
 }

@@ -26,6 +26,13 @@ public:
         });
     }
 
+    ~TcpGameSocket() override
+    {
+        // QTcpSocket's destructor aborts a live connection and signals it;
+        // the handlers and members it would reach are going away.
+        QObject::disconnect(&socket_, nullptr, nullptr, nullptr);
+    }
+
     void SetRemoteHost(const QString& host) override { host_ = host; }
     void SetRemotePort(int port) override { port_ = port; }
     QString RemoteHost() const override { return host_; }

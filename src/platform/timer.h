@@ -13,6 +13,8 @@ public:
     void SetInterval(int ms);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
+    // True while the timer is counting towards its next tick.
+    bool Active() const { return timer_.isActive(); }
 
     std::function<void()> onTimer;
 

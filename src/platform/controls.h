@@ -74,8 +74,9 @@ public:
 
     bool Stretch() const { return stretch_; }
     void SetStretch(bool on);
-    // Shows a decoded picture. resourceId is what tests read back (0 for a
-    // picture that came from a file or another control, -1 for none).
+    // Shows a decoded picture. resourceId is what tests read back: the GIF
+    // resource shown (a picture copied from another image keeps its id), 0 for
+    // a window picture or a file, -1 for none.
     void SetPicture(const QPixmap& picture, int resourceId = 0);
     void ClearPicture();
     bool HasPicture() const { return !picture_.isNull(); }

@@ -27,7 +27,7 @@ void ShowReceivedChat(const std::uint8_t* frame, std::uint8_t seat)
     const qsizetype end = text.indexOf(QChar(0));
     if (end >= 0)
         text.truncate(end);
-    const int speaker = (BitIndex(Data.SeatRec[0].SeatBit) + 4 - BitIndex(seat)) & 3;
+    const int speaker = ScreenPosition(seat);
     if (speaker == 0) {
         const QString self = QLatin1Char('[') + Data.Player[0].Badge + QLatin1Char(']') + Data.Player[0].Nickname;
         text.replace(self, QStringLiteral("你"), Qt::CaseSensitive);

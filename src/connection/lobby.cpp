@@ -11,6 +11,7 @@
 #include "shell/talk_form.h"
 #include "table/data.h"
 #include "table/helpers.h"
+#include "table/reset.h"
 #include "table/tile_pictures.h"
 
 namespace jc {
@@ -18,12 +19,6 @@ namespace jc {
 WindowProc PrevWndProc;
 
 namespace {
-
-WindowId findLobby()
-{
-    Data.LobbyWnd = TheLobbyLink().FindLobbyWindow();
-    return Data.LobbyWnd;
-}
 
 // Only the lobby itself may make the client leave or enter its table.
 bool fromLobby(WindowId lobby) { return lobby != 0 && TheLobbyLink().CurrentSender() == lobby; }
@@ -78,9 +73,15 @@ void enterAgain()
 
 } // namespace
 
+WindowId FindLobby()
+{
+    Data.LobbyWnd = TheLobbyLink().FindLobbyWindow();
+    return Data.LobbyWnd;
+}
+
 void RestoreLobbyWindow()
 {
-    const WindowId lobby = findLobby();
+    const WindowId lobby = FindLobby();
     if (lobby == 0)
         EndProgram();
     TheLobbyLink().SendSysCommand(lobby, SC_RESTORE);
@@ -88,7 +89,7 @@ void RestoreLobbyWindow()
 
 void MinimizeLobbyWindow()
 {
-    const WindowId lobby = findLobby();
+    const WindowId lobby = FindLobby();
     if (lobby == 0)
         EndProgram();
     TheLobbyLink().SendSysCommand(lobby, SC_MINIMIZE);
@@ -96,7 +97,7 @@ void MinimizeLobbyWindow()
 
 void PostToLobby(int message)
 {
-    const WindowId lobby = findLobby();
+    const WindowId lobby = FindLobby();
     if (lobby != 0)
         TheLobbyLink().PostMessage(lobby, message, 0, 0);
 }
@@ -105,13 +106,13 @@ long MainWndProc(WindowId window, int message, long wParam, long lParam)
 {
     switch (message) {
     case LobbyAskBusy: {
-        const WindowId lobby = findLobby();
+        const WindowId lobby = FindLobby();
         if (fromLobby(lobby))
             TheLobbyLink().PostMessage(lobby, Data.InGame ? ClientBusy : ClientFree, 0, 0);
         return 0;
     }
     case LobbyAskLeave: {
-        const WindowId lobby = findLobby();
+        const WindowId lobby = FindLobby();
         if (!fromLobby(lobby))
             return 0;
         if (Data.LoginInProgress) {
@@ -125,13 +126,13 @@ long MainWndProc(WindowId window, int message, long wParam, long lParam)
         return 0;
     }
     case LobbyOrderLeave:
-        if (!fromLobby(findLobby()))
+        if (!fromLobby(FindLobby()))
             return 0;
         leaveIfConnected();
         PostToLobby(ClientFree);
         return 0;
     case LobbyAskEnter:
-        if (!fromLobby(findLobby()))
+        if (!fromLobby(FindLobby()))
             return 0;
         enterAgain();
         return 0;
@@ -192,6 +193,16 @@ void LeaveTable()
     Data.TablePrepared = false;
     f.Label_paopai->SetCaption(QString());
     f.Minimize();
+}
+
+void LeaveForLobby()
+{
+    MainForm().Minimize();
+    RestoreLobbyWindow();
+    Data.TablePrepared = false;
+    LeaveTable();
+    ResetRound();
+    ResetTable();
 }
 
 void SendLeaveMessage()

@@ -22,6 +22,9 @@ enum LobbyMessage : int {
     ClientHandDealt = 0x467,
 };
 
+// Looks the lobby window up by its title and keeps it in Data.LobbyWnd; 0
+// when there is none.
+WindowId FindLobby();
 // Restores the lobby window; ends the program when there is none.
 void RestoreLobbyWindow();
 // Minimises the lobby window; ends the program when there is none.
@@ -32,6 +35,9 @@ void PostToLobby(int message);
 long MainWndProc(WindowId window, int message, long wParam, long lParam);
 // Back to the state of not being at a table; does not end the program.
 void LeaveTable();
+// The table is over for this client: the main window is minimised, the lobby
+// restored, the table left and reset. The program goes on.
+void LeaveForLobby();
 // Tells the server that the own seat leaves, straight on the socket.
 void SendLeaveMessage();
 

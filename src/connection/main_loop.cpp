@@ -31,12 +31,7 @@ void leaveAfterLostConnection(bool clearBothLines)
     if (clearBothLines)
         f.Sysmsg(1).Clear();
     f.Sysmsg(0).AddItem(QString::fromUtf8(kDisconnected));
-    f.Minimize();
-    RestoreLobbyWindow();
-    Data.TablePrepared = false;
-    LeaveTable();
-    ResetRound();
-    ResetTable();
+    LeaveForLobby();
 }
 
 void sendPump()
@@ -62,7 +57,7 @@ void recvPump()
         ++Data.RecvIdleRuns;
         if (Data.RecvIdleRuns >= 500) {
             Data.RecvIdleRuns = 0;
-            if (TheLobbyLink().FindLobbyWindow() != 0)
+            if (FindLobby() != 0)
                 leaveAfterLostConnection(false);
             else
                 EndProgram();
@@ -193,8 +188,7 @@ void continueCountdown()
 void connectionCheck()
 {
     if (MainForm().Winsock1().State() != GameSocket::Connected) {
-        if (TheLobbyLink().FindLobbyWindow() != 0) {
-            Data.LobbyWnd = TheLobbyLink().FindLobbyWindow();
+        if (FindLobby() != 0) {
             leaveAfterLostConnection(true);
         } else {
             MsgBox(QStringLiteral(" 找不到岫禾山庄"));

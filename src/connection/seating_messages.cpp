@@ -30,12 +30,6 @@ const char* const kSpectatingEnds = "有用户退出，旁观结束！";
 // The single-byte text of a 16-byte account field.
 QString accountAt(int offset) { return DecodeSingleByteText(Data.InFrame.data() + offset, 16); }
 
-// Screen position of a seat bit: 0 own, 1 left, 2 top, 3 right.
-int positionOf(std::uint8_t seatBit)
-{
-    return (BitIndex(Data.SeatRec[0].SeatBit) + 4 - BitIndex(seatBit)) % 4;
-}
-
 // The local time as hour:minute:second without leading zeros.
 QString timeText()
 {
@@ -99,17 +93,6 @@ void prepareTableEarly()
         lockStartButton();
         prepareTable();
     }
-}
-
-// The table is over for this client: back to the lobby, still running.
-void endTable()
-{
-    MainForm().Minimize();
-    RestoreLobbyWindow();
-    Data.TablePrepared = false;
-    LeaveTable();
-    ResetRound();
-    ResetTable();
 }
 
 void endIfSpectating()
@@ -283,7 +266,7 @@ void playerLeftStatus(const MsgRec& msg)
 {
     if (msg.Seat >= 15)
         return;
-    const int p = positionOf(static_cast<std::uint8_t>(15 - msg.Seat));
+    const int p = ScreenPosition(static_cast<std::uint8_t>(15 - msg.Seat));
     Data.ContinueWait = false;
     Data.InGame = false;
     MainFormWindow& f = MainForm();
@@ -303,7 +286,7 @@ void playerLeftStatus(const MsgRec& msg)
     Hero().Show();
     SleepSeconds(2);
     MsgBox(QStringLiteral("玩家") + nickname + QStringLiteral("退出了游戏！游戏结束！"));
-    endTable();
+    LeaveForLobby();
     endIfSpectating();
 }
 
@@ -319,7 +302,7 @@ void dealerStatus(const MsgRec& msg)
 
 void lacksCoinsStatus(const MsgRec& msg)
 {
-    const int p = positionOf(static_cast<std::uint8_t>(15 - msg.Seat));
+    const int p = ScreenPosition(static_cast<std::uint8_t>(15 - msg.Seat));
     const QString nickname = Data.Player[static_cast<size_t>(p)].Nickname;
     setSystemLine(QStringLiteral("玩家") + nickname + QStringLiteral("金币不够，退出游戏！"));
     Data.ContinueWait = false;
@@ -340,7 +323,7 @@ void lacksCoinsStatus(const MsgRec& msg)
         Score().Show();
     SleepSeconds(2);
     MsgBox(text);
-    endTable();
+    LeaveForLobby();
     endIfSpectating();
 }
 
@@ -381,7 +364,7 @@ void OnPlayerInfo(const MsgRec& msg)
     case 8:
         // The own seat's profile changes nothing shown, but it counts.
         if (msg.Seat != Data.SeatRec[0].SeatBit)
-            position = positionOf(msg.Seat);
+            position = ScreenPosition(msg.Seat);
         break;
     case 0:
         position = waitingPlayerPosition(account);
@@ -444,7 +427,7 @@ void OnServerNotice(const MsgRec&)
     // A lead byte at the last place takes the byte after the field.
     const QString text = DecodeMixedText(Data.InFrame.data() + 16, 200, false);
     MsgBox(text);
-    endTable();
+    LeaveForLobby();
 }
 
 void OnPlayerReady(const MsgRec& msg)

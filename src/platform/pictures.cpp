@@ -27,11 +27,37 @@ const QPixmap& cached(PictureCache& cache, const QString& path)
 
 } // namespace
 
-bool HasGifResource(int id) { return id > 0 && QFile::exists(gifPath(id)); }
+namespace {
+
+// What one GIF resource id holds, looked up and decoded once: the table
+// changes up to a hundred pictures in one tick.
+struct GifEntry {
+    bool exists = false;
+    QPixmap picture;
+};
+
+const GifEntry& gifEntry(int id)
+{
+    static std::unordered_map<int, GifEntry> cache;
+    auto it = cache.find(id);
+    if (it == cache.end()) {
+        GifEntry entry;
+        const QString path = gifPath(id);
+        entry.exists = id > 0 && QFile::exists(path);
+        if (entry.exists)
+            entry.picture.load(path);
+        it = cache.emplace(id, entry).first;
+    }
+    return it->second;
+}
+
+} // namespace
+
+bool HasGifResource(int id) { return gifEntry(id).exists; }
 
 QByteArray GifResourceBytes(int id)
 {
-    if (id <= 0)
+    if (!HasGifResource(id))
         return {};
     QFile f(gifPath(id));
     if (!f.open(QIODevice::ReadOnly))
@@ -39,14 +65,7 @@ QByteArray GifResourceBytes(int id)
     return f.readAll();
 }
 
-const QPixmap& GifResource(int id)
-{
-    static PictureCache cache;
-    static const QPixmap none;
-    if (id <= 0)
-        return none;
-    return cached(cache, gifPath(id));
-}
+const QPixmap& GifResource(int id) { return gifEntry(id).picture; }
 
 const QPixmap& WindowPicture(const QString& name)
 {

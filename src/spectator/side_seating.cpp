@@ -17,12 +17,6 @@ struct BufferedPlayer {
     std::uint8_t seatBit = 0;
 };
 
-// Screen position of a seat bit seen from the watched seat.
-int positionOf(std::uint8_t seatBit)
-{
-    return (BitIndex(Data.SeatRec[0].SeatBit) + 4 - BitIndex(seatBit)) % 4;
-}
-
 // A remainder that is never negative, whatever the server's dice sums.
 int modulo(int a, int m) { return ((a % m) + m) % m; }
 
@@ -50,7 +44,7 @@ void SideSeatPlayers()
     Data.SeatRec[0].SeatBit = own.seatBit;
     std::array<bool, 4> seated{true, false, false, false};
     for (size_t i = 0; i < players.size(); ++i) {
-        const int p = positionOf(players[i].seatBit);
+        const int p = ScreenPosition(players[i].seatBit);
         // Position 0 belongs to the watched player alone.
         if (i == watched || p == 0)
             continue;
@@ -64,7 +58,7 @@ void SideSeatPlayers()
     for (SeatState& seat : Data.SeatRec)
         if (seat.SeatBit == Data.DealerBit)
             seat.DealerFlag = true;
-    const int d = positionOf(Data.DealerBit);
+    const int d = ScreenPosition(Data.DealerBit);
     const int s0 = Data.WallBreak[0], s1 = Data.WallBreak[1];
     Data.WallFront = static_cast<std::int16_t>(modulo((modulo(d + 13 - s0, 4) * 17 + s0 + s1) * 2, 136));
     Data.WallBack = static_cast<std::int16_t>((Data.WallFront + 134) % 136);

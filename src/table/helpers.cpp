@@ -24,6 +24,11 @@ std::uint8_t BitIndex(std::uint8_t b)
     return n;
 }
 
+int ScreenPosition(std::uint8_t seatBit)
+{
+    return (BitIndex(Data.SeatRec[0].SeatBit) + 4 - BitIndex(seatBit)) & 3;
+}
+
 std::uint8_t BitValue(std::uint8_t n)
 {
     if (n >= 8)

@@ -11,6 +11,9 @@ class ListBox;
 
 // Halvings of b until it is 1 or less: seat and suit bits to an index 0..3.
 std::uint8_t BitIndex(std::uint8_t b);
+// Screen position of a seat bit as the own (or watched) seat sees it:
+// 0 own at the bottom, 1 left, 2 top, 3 right.
+int ScreenPosition(std::uint8_t seatBit);
 // 2 to the power n; n of 8 or more is a run-time error.
 std::uint8_t BitValue(std::uint8_t n);
 // The slot within a three-tile meld that holds the claimed tile, from the

@@ -77,10 +77,9 @@ void ResetTable()
     f.ZhiNan->SetVisible(false);
     f.Host->SetVisible(false);
     f.Zhuang->SetVisible(false);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         f.Speak(i).SetVisible(false);
-        f.Words->SetVisible(false);
-    }
+    f.Words->SetVisible(false);
     for (int i = 0; i < 6; ++i)
         f.Chi(i).SetVisible(false);
     for (int i = 0; i < 5; ++i)

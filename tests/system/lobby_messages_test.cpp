@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 
 #include "client_harness.h"
 
@@ -102,6 +104,20 @@ TEST_F(LobbyMessages, AMessageFromAnotherWindowIsIgnored)
 // Open descriptors and resident memory of a process.
 int openFiles(qint64 pid) { return static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).count()) - 2; }
 
+// The descriptors a process keeps once a socket it just closed is gone: the
+// fewest seen over half a second (a closing socket holds one for a moment).
+int settledOpenFiles(qint64 pid)
+{
+    int fewest = openFiles(pid);
+    QElapsedTimer t;
+    t.start();
+    WaitUntil([&] {
+        fewest = std::min(fewest, openFiles(pid));
+        return t.elapsed() > 500;
+    }, 1000);
+    return fewest;
+}
+
 long residentKiB(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/status").arg(pid));
@@ -129,13 +145,13 @@ TEST_F(LobbyMessages, TwoHundredEntriesAndLeavesLeakNothing)
         ASSERT_TRUE(WaitUntil([&] { return h.Lobby().CountLines(QStringLiteral("recv 0x400")) == i; }, 10000))
             << "cycle " << i << " did not leave";
         if (i == 10) {
-            filesAtTen = openFiles(client.Pid());
+            filesAtTen = settledOpenFiles(client.Pid());
             memoryAtTen = residentKiB(client.Pid());
         }
         if (i < kCycles)
             h.Lobby().Write(QStringLiteral("enter"));
     }
-    const int files = openFiles(client.Pid());
+    const int files = settledOpenFiles(client.Pid());
     const long memory = residentKiB(client.Pid());
     std::printf("soak: open files %d after 10 cycles, %d after %d; resident %ld KiB after 10, %ld KiB after %d\n",
                 filesAtTen, files, kCycles, memoryAtTen, memory, kCycles);

@@ -134,7 +134,7 @@ int main(int argc, char** argv)
         stop(server);
 
         const auto t1 = Clock::now();
-        Child bare = spawn({bin + "/bench/bare_window", src + "/resources/window/table1024.gif"});
+        Child bare = spawn({bin + "/bench/bare_window", src + "/resources/window/table1024.png"});
         waitFor(bare, "painted");
         bareMs.push_back(msSince(t1));
         bareKiB.push_back(static_cast<double>(stop(bare)));

@@ -13,7 +13,9 @@
 
 namespace pics {
 
-enum class FileKind { Gif, Png };
+// PalettePng: the GIF's quantised colours in a PNG, which loads as an 8-bit
+// palette picture (a GIF always loads as 32 bits a pixel).
+enum class FileKind { Gif, Png, PalettePng };
 
 // One output file: where it goes, the caption on the contact sheet, how to
 // draw it, and the colour half-transparent edge pixels are blended onto

@@ -193,6 +193,16 @@ QImage toImage(const IndexedImage& in) {
     return img;
 }
 
+QImage toPaletteImage(const IndexedImage& in) {
+    QImage img(in.width, in.height, QImage::Format_Indexed8);
+    QList<QRgb> colours(in.palette.begin(), in.palette.end());
+    if (in.transparent >= 0 && in.transparent < colours.size()) colours[in.transparent] = qRgba(0, 0, 0, 0);
+    img.setColorTable(colours);
+    for (int y = 0; y < in.height; ++y)
+        std::copy_n(in.pixels.begin() + std::ptrdiff_t(y) * in.width, in.width, img.scanLine(y));
+    return img;
+}
+
 namespace {
 
 int appendBytes(GifFileType* gif, const GifByteType* data, int len) {

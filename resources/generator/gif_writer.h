@@ -27,6 +27,8 @@ IndexedImage quantise(const QImage& image, const QColor& matte);
 
 // The indexed picture back as ARGB (transparency as alpha 0).
 QImage toImage(const IndexedImage& indexed);
+// The same as an 8-bit palette picture.
+QImage toPaletteImage(const IndexedImage& indexed);
 
 QByteArray encodeGif(const IndexedImage& indexed);
 bool writeGif(const QString& path, const IndexedImage& indexed);

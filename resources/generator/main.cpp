@@ -44,15 +44,15 @@ bool writePicture(const Picture& pic, const QString& outDir) {
     const QString path = QDir(outDir).filePath(pic.path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QImage img = pic.draw();
-    if (pic.kind == FileKind::Png) {
-        // No gamma or text chunks: the file depends on the pixels alone.
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!img.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG")) return false;
-        return writeIfChanged(path, bytes);
-    }
-    return writeGif(path, quantise(img, pic.matte));
+    if (pic.kind == FileKind::Gif) return writeGif(path, quantise(img, pic.matte));
+    const QImage stored = pic.kind == FileKind::Png ? img.convertToFormat(QImage::Format_ARGB32)
+                                                    : toPaletteImage(quantise(img, pic.matte));
+    // No gamma or text chunks: the file depends on the pixels alone.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!stored.save(&buffer, "PNG")) return false;
+    return writeIfChanged(path, bytes);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ bool writeSheet(const PictureList& list, const SheetOptions& opt) {
             !pic.group.contains(opt.only))
             continue;
         QImage img = pic.draw();
-        if (pic.kind == FileKind::Gif) img = toImage(quantise(img, pic.matte));
+        if (pic.kind != FileKind::Png) img = toImage(quantise(img, pic.matte));
         img = img.convertToFormat(QImage::Format_ARGB32);
         int z = opt.zoom;
         if (img.width() * z > 1100) z = 1;

@@ -308,8 +308,8 @@ void addWindowPictures(PictureList& out) {
     add("logo", logo, palette::band);
     add("icon", icon, palette::cloth, FileKind::Png);
     add("cursor", cursor, palette::cloth, FileKind::Png);
-    add("table1024", [] { return table(1024, 768); }, palette::clothDark);
-    add("table800", [] { return table(800, 600); }, palette::clothDark);
+    add("table1024", [] { return table(1024, 768); }, palette::clothDark, FileKind::PalettePng);
+    add("table800", [] { return table(800, 600); }, palette::clothDark, FileKind::PalettePng);
 }
 
 }  // namespace pics

@@ -40,7 +40,7 @@ void chooseScale(MainFormWindow& f)
     }
     Data.ScaleY = 600.0f / 768.0f;
     Data.ScaleX = 800.0f / 1024.0f;
-    f.Pic2->SetPicture(WindowPicture(QStringLiteral("table800")));
+    f.Pic2->SetPicture(WindowImage(QStringLiteral("table800")));
     f.Pic1->ClearPicture();
     f.Pic1->PaintPicture(f.Pic2->Picture(), 0, 0);
     f.Pic1->SendToBack();

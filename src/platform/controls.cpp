@@ -118,7 +118,7 @@ protected:
         if (owner_->Picture().isNull())
             return;
         QPainter p(this);
-        p.drawPixmap(0, 0, owner_->Picture());
+        p.drawImage(0, 0, owner_->Picture());
     }
     void mouseMoveEvent(QMouseEvent* e) override { fireMouse(owner_->onMouseMove, e, true); }
 
@@ -480,7 +480,7 @@ PictureBox::PictureBox(QWidget* parent) : Control(nullptr)
     widget_->show();
 }
 
-void PictureBox::SetPicture(const QPixmap& picture)
+void PictureBox::SetPicture(const QImage& picture)
 {
     picture_ = picture;
     widget_->update();
@@ -488,19 +488,23 @@ void PictureBox::SetPicture(const QPixmap& picture)
 
 void PictureBox::ClearPicture()
 {
-    picture_ = QPixmap();
+    picture_ = QImage();
     widget_->update();
 }
 
-void PictureBox::PaintPicture(const QPixmap& picture, int x, int y)
+void PictureBox::PaintPicture(const QImage& picture, int x, int y)
 {
     if (picture_.isNull()) {
-        picture_ = QPixmap(std::max(1, static_cast<int>(std::lround(width_))),
-                           std::max(1, static_cast<int>(std::lround(height_))));
+        picture_ = QImage(std::max(1, static_cast<int>(std::lround(width_))),
+                          std::max(1, static_cast<int>(std::lround(height_))), QImage::Format_RGB32);
         picture_.fill(Qt::black);
+    } else if (picture_.format() != QImage::Format_RGB32 && picture_.format() != QImage::Format_ARGB32_Premultiplied) {
+        // A palette picture cannot be painted on; it becomes a full-colour one.
+        picture_ = picture_.convertToFormat(picture_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                       : QImage::Format_RGB32);
     }
     QPainter p(&picture_);
-    p.drawPixmap(x, y, picture);
+    p.drawImage(x, y, picture);
     p.end();
     widget_->update();
 }

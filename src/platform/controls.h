@@ -179,17 +179,17 @@ class PictureBox : public Control {
 public:
     explicit PictureBox(QWidget* parent);
 
-    void SetPicture(const QPixmap& picture);
+    void SetPicture(const QImage& picture);
     void ClearPicture();
-    const QPixmap& Picture() const { return picture_; }
+    const QImage& Picture() const { return picture_; }
     // Paints another picture into this one at (x, y) at its own size.
-    void PaintPicture(const QPixmap& picture, int x, int y);
+    void PaintPicture(const QImage& picture, int x, int y);
     QWidget* Container() const { return widget_; }
 
     MouseHandler onMouseMove;
 
 private:
-    QPixmap picture_;
+    QImage picture_;
 };
 
 // A control array: element 0 exists when the form opens; the others are

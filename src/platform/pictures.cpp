@@ -11,13 +11,15 @@ QString gifPath(int id) { return QStringLiteral(":/gif/%1.gif").arg(id); }
 
 // Node-based, so that a picture handed out stays where it is when later
 // pictures are added.
-using PictureCache = std::unordered_map<QString, QPixmap>;
+template <class Picture>
+using PictureCache = std::unordered_map<QString, Picture>;
 
-const QPixmap& cached(PictureCache& cache, const QString& path)
+template <class Picture>
+const Picture& cached(PictureCache<Picture>& cache, const QString& path)
 {
     auto it = cache.find(path);
     if (it == cache.end()) {
-        QPixmap pic;
+        Picture pic;
         if (QFile::exists(path))
             pic.load(path);
         it = cache.emplace(path, pic).first;
@@ -67,13 +69,29 @@ QByteArray GifResourceBytes(int id)
 
 const QPixmap& GifResource(int id) { return gifEntry(id).picture; }
 
-const QPixmap& WindowPicture(const QString& name)
+namespace {
+
+// The table backgrounds, the icon and the cursor are stored as PNG,
+// everything else as GIF.
+QString windowPicturePath(const QString& name)
 {
-    static PictureCache cache;
-    // The icon and the cursor are stored as PNG, everything else as GIF.
     const QString gif = QStringLiteral(":/window/%1.gif").arg(name);
     const QString png = QStringLiteral(":/window/%1.png").arg(name);
-    return cached(cache, QFile::exists(gif) || !QFile::exists(png) ? gif : png);
+    return QFile::exists(gif) || !QFile::exists(png) ? gif : png;
+}
+
+} // namespace
+
+const QPixmap& WindowPicture(const QString& name)
+{
+    static PictureCache<QPixmap> cache;
+    return cached(cache, windowPicturePath(name));
+}
+
+const QImage& WindowImage(const QString& name)
+{
+    static PictureCache<QImage> cache;
+    return cached(cache, windowPicturePath(name));
 }
 
 } // namespace jc

@@ -2,6 +2,7 @@
 // The pictures embedded in the executable: GIF resources keyed by their
 // decimal id, and the pictures stored with the windows, keyed by name.
 #include <QByteArray>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -16,5 +17,8 @@ QByteArray GifResourceBytes(int id);
 const QPixmap& GifResource(int id);
 // A picture stored with a window ("table1024", "table800", "cursor", ...).
 const QPixmap& WindowPicture(const QString& name);
+// The same, kept in the form it is stored in: a palette picture stays at one
+// byte a pixel, a quarter of a screen picture's memory. For the backgrounds.
+const QImage& WindowImage(const QString& name);
 
 } // namespace jc

@@ -95,11 +95,11 @@ MainFormWindow::MainFormWindow()
     Res_Image.SetFirst(image(underTable, 64, 40, 25, 41, true, true, QStringLiteral("standing")));
 
     Pic1 = make<PictureBox>(w, 0, 0, 1024, 768);
-    Pic1->SetPicture(WindowPicture(QStringLiteral("table1024")));
+    Pic1->SetPicture(WindowImage(QStringLiteral("table1024")));
     QWidget* t = Pic1->Container();
 
+    // Its picture, the 800x600 table, is loaded only by the layout that uses it.
     Pic2 = make<PictureBox>(w, 0, 82, 804, 604);
-    Pic2->SetPicture(WindowPicture(QStringLiteral("table800")));
     Pic2->SetVisible(false);
     Text1 = make<TextBox>(Pic2->Container(), 0, 0, 100, 20);
 

@@ -57,6 +57,9 @@ TEST_F(Startup, ADirectLineLeavesTheStartValuesAndConnects)
     EXPECT_EQ(Data.SeatRec[0].Account, QStringLiteral("alice"));
     EXPECT_EQ(Data.SeatRec[0].SeatBit, 0);
     EXPECT_FLOAT_EQ(Data.ScaleX, 1.0f);
+    // The full-size table is shown; the small one is never loaded.
+    EXPECT_EQ(MainForm().Pic1->Picture().size(), QSize(1024, 768));
+    EXPECT_TRUE(MainForm().Pic2->Picture().isNull());
     EXPECT_EQ(socket->connects, 1);
     EXPECT_EQ(socket->host, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(socket->port, 9000);
@@ -96,6 +99,11 @@ TEST_F(Startup, AnyOtherScreenUsesThe800x600Layout)
     Load(QStringLiteral("alice$pw$127.0.0.1$9000$一二三四五六七八九十一$0$"), QSize(1280, 1024));
     EXPECT_FLOAT_EQ(Data.ScaleX, 0.78125f);
     EXPECT_FLOAT_EQ(Data.ScaleY, 0.78125f);
+    // The small table is painted into the screen-sized one at its corner.
+    const QImage& table = MainForm().Pic1->Picture();
+    EXPECT_EQ(table.size(), QSize(1280, 1024));
+    EXPECT_EQ(table.pixel(10, 10), MainForm().Pic2->Picture().pixel(10, 10));
+    EXPECT_EQ(table.pixel(900, 700), qRgb(0, 0, 0));
     EXPECT_EQ(MainForm().Host->Left(), 6);
     EXPECT_EQ(MainForm().Gif2->Left(), 650);
     // 10 points on this layout, 2 fewer for a caption of more than 10 characters.

@@ -87,6 +87,14 @@ TEST(Pictures, WindowPicturesByName)
     EXPECT_EQ(WindowPicture(QStringLiteral("table1024")).cacheKey(),
               WindowPicture(QStringLiteral("table1024")).cacheKey());
     EXPECT_FALSE(WindowPicture(QStringLiteral("table800")).isNull());
+    // The backgrounds stay palette pictures, a byte a pixel.
+    for (const char* name : {"table1024", "table800"}) {
+        SCOPED_TRACE(name);
+        const QImage& background = WindowImage(QString::fromLatin1(name));
+        EXPECT_EQ(background.format(), QImage::Format_Indexed8);
+        EXPECT_EQ(&WindowImage(QString::fromLatin1(name)), &background);
+    }
+    EXPECT_EQ(WindowImage(QStringLiteral("table800")).size(), QSize(800, 600));
     // The icon and the cursor are stored as PNG.
     EXPECT_FALSE(WindowPicture(QStringLiteral("icon")).isNull());
     EXPECT_EQ(WindowPicture(QStringLiteral("cursor")).size(), QSize(32, 32));

@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #include <AL/efx.h>
 #include <QFile>
+#include <QFileInfo>
+#include <dlfcn.h>
 #include <sndfile.h>
 
 #include <climits>
@@ -63,11 +65,41 @@ struct Pcm16 {
     int rate = 0;
 };
 
+// libsndfile brings its codecs with it, about a megabyte, so it is loaded
+// with the first sound file there is to read.
+struct SndFile {
+    decltype(&sf_open) open = nullptr;
+    decltype(&sf_readf_short) readShorts = nullptr;
+    decltype(&sf_close) close = nullptr;
+};
+
+const SndFile* LoadSndFile()
+{
+    static const SndFile api = [] {
+        SndFile lib;
+        void* handle = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return lib;
+        lib.open = reinterpret_cast<decltype(&sf_open)>(dlsym(handle, "sf_open"));
+        lib.readShorts = reinterpret_cast<decltype(&sf_readf_short)>(dlsym(handle, "sf_readf_short"));
+        lib.close = reinterpret_cast<decltype(&sf_close)>(dlsym(handle, "sf_close"));
+        if (!lib.open || !lib.readShorts || !lib.close)
+            lib = SndFile{};
+        return lib;
+    }();
+    return api.open ? &api : nullptr;
+}
+
 Pcm16 ReadWav(const QString& path)
 {
     Pcm16 pcm;
+    if (!QFileInfo(path).isFile())
+        return pcm;
+    const SndFile* sf = LoadSndFile();
+    if (!sf)
+        return pcm;
     SF_INFO info{};
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    SNDFILE* file = sf->open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!file)
         return pcm;
     const int major = info.format & SF_FORMAT_TYPEMASK;
@@ -78,7 +110,7 @@ Pcm16 ReadWav(const QString& path)
         try {
             pcm.samples.resize(static_cast<size_t>(info.frames) * info.channels);
             // libsndfile scales every sample width (unsigned 8-bit included) to 16 bits.
-            const sf_count_t got = sf_readf_short(file, pcm.samples.data(), info.frames);
+            const sf_count_t got = sf->readShorts(file, pcm.samples.data(), info.frames);
             pcm.samples.resize(got > 0 ? static_cast<size_t>(got) * info.channels : 0);
             pcm.channels = info.channels;
             pcm.rate = info.samplerate;
@@ -86,7 +118,7 @@ Pcm16 ReadWav(const QString& path)
             pcm.samples.clear();
         }
     }
-    sf_close(file);
+    sf->close(file);
     return pcm;
 }
 

@@ -62,8 +62,9 @@ TEST_F(Startup, ASecondInstanceIsRefused)
     EXPECT_TRUE(h.WaitForTrace(QStringLiteral("msgbox\t警告\t 霁川麻将游戏已经运行！")));
     EXPECT_TRUE(second.WaitForExit(10000));
     EXPECT_TRUE(first.Running());
-    // The refused instance restores the lobby before it ends.
-    EXPECT_EQ(lobby.CountLines(QStringLiteral("recv 0x112 0xF120")), 2);
+    // The refused instance restores the lobby before it ends; the stand-in
+    // may print it a moment after the client is gone.
+    EXPECT_TRUE(WaitUntil([&] { return lobby.CountLines(QStringLiteral("recv 0x112 0xF120")) == 2; }, 10000));
 }
 
 TEST_F(Startup, AnEmptyCommandLineSaysToStartFromTheLobby)
@@ -79,7 +80,7 @@ TEST_F(Startup, AnUnusablePortRestoresTheLobbyAndEnds)
     Peer& lobby = h.StartLobby();
     Peer& client = h.StartClient(QStringLiteral("alice$pw$127.0.0.1$70000$桌$0$$0$$$"));
     EXPECT_TRUE(client.WaitForExit(10000));
-    EXPECT_GE(lobby.CountLines(QStringLiteral("recv 0x112 0xF120")), 2);
+    EXPECT_TRUE(WaitUntil([&] { return lobby.CountLines(QStringLiteral("recv 0x112 0xF120")) >= 2; }, 10000));
     EXPECT_TRUE(h.Trace().isEmpty());
 }
 

@@ -53,19 +53,18 @@ void showReadyMark(int p)
 
 bool seatShown(int p) { return !MainForm().Nid(p).Caption().isEmpty(); }
 
-// Removes position k from the window.
-void clearSeatFromWindow(int k)
+// Position k is vacant again: off the window, out of the records and the
+// count, and the table is no longer prepared.
+void vacateSeat(int k)
 {
+    Data.TablePrepared = false;
+    --Data.SeatedCount;
     MainFormWindow& f = MainForm();
     f.OK(k).SetVisible(false);
     f.Tou(k).ClearPicture();
     f.Nid(k).SetCaption(QString());
     f.Cash(k).SetCaption(QString());
     f.Level(k).SetCaption(QString());
-}
-
-void clearSeatRecords(int k)
-{
     Data.SeatRec[static_cast<size_t>(k)].Account.clear();
     ClearPlayerRecord(Data.Player[static_cast<size_t>(k)]);
 }
@@ -278,11 +277,8 @@ void playerLeftStatus(const MsgRec& msg)
         EndProgram();
     }
     const QString nickname = Data.Player[static_cast<size_t>(p)].Nickname;
-    Data.TablePrepared = false;
-    --Data.SeatedCount;
-    clearSeatFromWindow(p);
+    vacateSeat(p);
     setSystemLine(nickname + QStringLiteral("退出了游戏！ ") + timeText());
-    clearSeatRecords(p);
     Hero().Show();
     SleepSeconds(2);
     MsgBox(QStringLiteral("玩家") + nickname + QStringLiteral("退出了游戏！游戏结束！"));
@@ -310,10 +306,7 @@ void lacksCoinsStatus(const MsgRec& msg)
     MainFormWindow& f = MainForm();
     QString text;
     if (p != 0) {
-        Data.TablePrepared = false;
-        --Data.SeatedCount;
-        clearSeatFromWindow(p);
-        clearSeatRecords(p);
+        vacateSeat(p);
         f.Winsock1().Close();
         text = QStringLiteral("玩家") + nickname + QStringLiteral("金币不够，退出游戏！游戏结束！");
     } else {
@@ -409,11 +402,9 @@ void OnPlayerLeft(const MsgRec&)
     for (int k = 1; k <= 3; ++k) {
         if (account.isEmpty() || Data.SeatRec[static_cast<size_t>(k)].Account != account)
             continue;
-        Data.TablePrepared = false;
-        --Data.SeatedCount;
-        clearSeatFromWindow(k);
-        setSystemLine(Data.Player[static_cast<size_t>(k)].Nickname + QStringLiteral("退出了游戏 ") + timeText());
-        clearSeatRecords(k);
+        const QString nickname = Data.Player[static_cast<size_t>(k)].Nickname;
+        vacateSeat(k);
+        setSystemLine(nickname + QStringLiteral("退出了游戏 ") + timeText());
     }
     endIfSpectating();
 }

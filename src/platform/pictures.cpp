@@ -9,27 +9,33 @@ namespace {
 
 QString gifPath(int id) { return QStringLiteral(":/gif/%1.gif").arg(id); }
 
-// Node-based, so that a picture handed out stays where it is when later
-// pictures are added.
+// The table backgrounds, the icon and the cursor are stored as PNG,
+// everything else as GIF.
+QString windowPicturePath(const QString& name)
+{
+    const QString gif = QStringLiteral(":/window/%1.gif").arg(name);
+    const QString png = QStringLiteral(":/window/%1.png").arg(name);
+    return QFile::exists(gif) || !QFile::exists(png) ? gif : png;
+}
+
+// Window pictures by name, looked up and decoded once. Node-based, so that a
+// picture handed out stays where it is when later pictures are added.
 template <class Picture>
 using PictureCache = std::unordered_map<QString, Picture>;
 
 template <class Picture>
-const Picture& cached(PictureCache<Picture>& cache, const QString& path)
+const Picture& cachedWindowPicture(PictureCache<Picture>& cache, const QString& name)
 {
-    auto it = cache.find(path);
+    auto it = cache.find(name);
     if (it == cache.end()) {
         Picture pic;
+        const QString path = windowPicturePath(name);
         if (QFile::exists(path))
             pic.load(path);
-        it = cache.emplace(path, pic).first;
+        it = cache.emplace(name, pic).first;
     }
     return it->second;
 }
-
-} // namespace
-
-namespace {
 
 // What one GIF resource id holds, looked up and decoded once: the table
 // changes up to a hundred pictures in one tick.
@@ -69,29 +75,16 @@ QByteArray GifResourceBytes(int id)
 
 const QPixmap& GifResource(int id) { return gifEntry(id).picture; }
 
-namespace {
-
-// The table backgrounds, the icon and the cursor are stored as PNG,
-// everything else as GIF.
-QString windowPicturePath(const QString& name)
-{
-    const QString gif = QStringLiteral(":/window/%1.gif").arg(name);
-    const QString png = QStringLiteral(":/window/%1.png").arg(name);
-    return QFile::exists(gif) || !QFile::exists(png) ? gif : png;
-}
-
-} // namespace
-
 const QPixmap& WindowPicture(const QString& name)
 {
     static PictureCache<QPixmap> cache;
-    return cached(cache, windowPicturePath(name));
+    return cachedWindowPicture(cache, name);
 }
 
 const QImage& WindowImage(const QString& name)
 {
     static PictureCache<QImage> cache;
-    return cached(cache, windowPicturePath(name));
+    return cachedWindowPicture(cache, name);
 }
 
 } // namespace jc

@@ -1,0 +1,8 @@
+#include "play/settlement.h"
+
+namespace jc {
+
+void ShowRoundResult() {}
+void ShowFinalScores() {}
+
+} // namespace jc

@@ -21,6 +21,16 @@ struct PaoSeatRec {
     std::int16_t Bit = 0;
 };
 
+// Sections of GangTable.
+enum GangSection { GangOfDiscard = 0, GangAdded = 1, GangConcealed = 2 };
+// Four added kongs and the eight one-tile kongs (red dragons and wild tiles)
+// that one seat can make in one hand.
+constexpr int GangPairsPerSection = 12;
+constexpr int GangSectionRows = 1 + 2 * GangPairsPerSection;
+// Row r of a section: 0 the count, 2k - 1 and 2k the rank and suit bit of
+// kong k (1-based).
+constexpr int GangRow(int section, int r) { return section * GangSectionRows + r; }
+
 struct TableData {
     // ---- Run, connection and seating ----
     bool Spectating = false;
@@ -77,7 +87,10 @@ struct TableData {
     std::array<double, 4> RoundScore{};
     std::array<std::array<std::int16_t, 18>, 4> GangSource{};
     std::array<std::array<std::int16_t, 13>, 4> AddGangTable{};
-    std::array<std::array<std::int16_t, 27>, 4> GangTable{};
+    // The kongs of the hand by position, booked by the claim display: a
+    // section per kind, each a count row and then (rank, suit bit) pairs in
+    // the order made (GangRow).
+    std::array<std::array<std::int16_t, 3 * GangSectionRows>, 4> GangTable{};
     std::array<std::array<std::int16_t, 18>, 3> RevealedTiles{};
     std::array<std::array<std::int16_t, 10>, 4> SeenCount{};  // by suit index, rank 1..9
     std::uint8_t DealerBit = 0;

@@ -188,13 +188,10 @@ void continueCountdown()
 void connectionCheck()
 {
     GameSocket& socket = MainForm().Winsock1();
-    if (socket.State() != GameSocket::Connected) {
+    if (!Data.ProxyDone)
+        ProxyHandshakeFailed(socket);  // a whole check period without a connected proxy
+    else if (socket.State() != GameSocket::Connected)
         ConnectionLost();
-    } else if (!Data.ProxyDone) {
-        // The proxy took a whole check period without finishing the handshake.
-        socket.Close();
-        ConnectionLost();
-    }
     Data.ConnTicks = 0;
 }
 
@@ -281,10 +278,11 @@ void MainForm_Winsock1_DataArrival(const QByteArray& arrived)
 
 void MainForm_Winsock1_Close()
 {
-    MainForm().Winsock1().Close();
+    GameSocket& socket = MainForm().Winsock1();
+    socket.Close();
     // A proxy that hangs up before the handshake is done leaves nothing to wait for.
     if (!Data.ProxyDone)
-        ConnectionLost();
+        ProxyHandshakeFailed(socket);
 }
 
 void ConnectionLost()

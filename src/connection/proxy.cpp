@@ -83,12 +83,17 @@ int connectReplyLength(const std::array<std::uint8_t, 1024>& buffer)
     }
 }
 
+// The message of the step, the socket closed, and the table left for the
+// lobby, so that the lobby's questions get true answers and a new entry
+// starts afresh.
 void fail(const char* text, GameSocket& socket)
 {
     MsgBox(QString::fromUtf8(text));
     socket.Close();
     ConnectionLost();
 }
+
+constexpr const char* kConnectFailed = "通过代理连接主站失败！";
 
 bool connectedOrFailed(GameSocket& socket)
 {
@@ -201,13 +206,15 @@ void ProxyHandleReply(std::uint8_t& step, const std::array<std::uint8_t, 1024>& 
             if (tail > 0 && socket.onDataArrival)
                 socket.onDataArrival(QByteArray(reinterpret_cast<const char*>(buffer.data()) + length, tail));
         } else {
-            fail("通过代理连接主站失败！", socket);
+            fail(kConnectFailed, socket);
         }
         break;
     default:
         break;
     }
 }
+
+void ProxyHandshakeFailed(GameSocket& socket) { fail(kConnectFailed, socket); }
 
 QByteArray ServerHostName(const QString& host)
 {

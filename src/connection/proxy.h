@@ -25,6 +25,10 @@ void ProxySendRequest(std::uint8_t& step, GameSocket& socket);
 void ProxyHandleReply(std::uint8_t& step, const std::array<std::uint8_t, 1024>& buffer,
                       GameSocket& socket);
 void ResetProxyBuffer();
+// A proxy that could not be reached, hung up or did not finish the handshake
+// in time: reported as a failed CONNECT.
+void ProxyHandshakeFailed(GameSocket& socket);
+
 // The host name of a CONNECT to a server that is not a dotted IPv4 address.
 QByteArray ServerHostName(const QString& host);
 

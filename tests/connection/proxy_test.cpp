@@ -188,9 +188,11 @@ TEST_F(Proxy, AProxyThatFailsHandsTheClientBackToTheLobby)
         case WrongPassword:
             socket->Arrive(bytes({5, 2}));
             socket->Arrive(bytes({1, 1}));
-            EXPECT_EQ(messageBoxes.value(0), QStringLiteral("代理服务器用户验证失败！"));
             break;
         }
+        EXPECT_EQ(messageBoxes, QStringList{how == WrongPassword ? QStringLiteral("代理服务器用户验证失败！")
+                                                                 : QStringLiteral("通过代理连接主站失败！")})
+            << how;
         EXPECT_EQ(socket->state, GameSocket::Closed) << how;
         EXPECT_FALSE(Data.LoginInProgress) << how;
         EXPECT_FALSE(Data.ConnCheck) << how;

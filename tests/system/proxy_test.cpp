@@ -156,6 +156,7 @@ TEST_F(Proxy, AProxyThatCannotBeReachedHandsTheClientBack)
 {
     Peer& lobby = h.StartLobby();
     Peer& client = h.StartClient(ProxyLine(QStringLiteral("127.0.0.1"), 9000, 1));
+    EXPECT_TRUE(h.WaitForTrace(QStringLiteral("\t通过代理连接主站失败！")));
     ExpectAtTheLobbysDisposal(lobby);
     EXPECT_TRUE(client.Running());
 }
@@ -199,6 +200,7 @@ void Proxy::ScriptedProxyThen(const char* after)
     const int port = h.StartServer(QStringLiteral("accept\nexpect-bytes 05 02 00 02\n%1\n").arg(QLatin1String(after)));
     ASSERT_GT(port, 0);
     Peer& client = h.StartClient(ProxyLine(QStringLiteral("127.0.0.1"), 9, port));
+    EXPECT_TRUE(h.WaitForTrace(QStringLiteral("\t通过代理连接主站失败！")));
     ExpectAtTheLobbysDisposal(lobby);
     EXPECT_TRUE(client.Running());
 }

@@ -37,6 +37,10 @@ void TableTest::TearDown()
     SetMessageBoxHandler(nullptr);
     SetLobbyLink(nullptr);
     SetClock(nullptr);
+    // Pop-ups shown by a test go before the application does.
+    UnloadBoards();
+    UnloadTalk();
+    UnloadPaopai();
     UnloadMainForm();
 }
 

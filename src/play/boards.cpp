@@ -105,17 +105,17 @@ ScoreForm::ScoreForm() : Form(QStringLiteral("战绩板"), 647, 471)
     Image1.Add(mark(w, 600, 6, 21, 17));
     Image1.Add(mark(w, 620, 4, 21, 19));
     for (int i = 0; i < 2; ++i)
-        Image1(i).onClick = [this, i](int, int, float, float) { Image1_Click(i); };
-    Form_Load();
+        Image1(i).onClick = [this, i](int, int, float, float) { Score_Image1_Click(i); };
+    Score_Form_Load();
 }
 
-void ScoreForm::Form_Load()
+void ScoreForm::Score_Form_Load()
 {
     MakeLayered(kBoardAlpha);
     centre(*this);
 }
 
-void ScoreForm::Image1_Click(int) { Hide(); }
+void ScoreForm::Score_Image1_Click(int) { Hide(); }
 
 HeroForm::HeroForm() : Form(QStringLiteral("英雄榜"), 650, 400)
 {
@@ -136,11 +136,11 @@ HeroForm::HeroForm() : Form(QStringLiteral("英雄榜"), 650, 400)
     Image1.Add(mark(w, 600, 8, 25, 17));
     Image1.Add(mark(w, 624, 8, 25, 17));
     for (int i = 0; i < 2; ++i)
-        Image1(i).onClick = [this, i](int, int, float, float) { Image1_Click(i); };
-    Form_Load();
+        Image1(i).onClick = [this, i](int, int, float, float) { Hero_Image1_Click(i); };
+    Hero_Form_Load();
 }
 
-void HeroForm::Form_Load()
+void HeroForm::Hero_Form_Load()
 {
     MakeLayered(kBoardAlpha);
     Window()->setWindowState(Qt::WindowNoState);
@@ -152,7 +152,7 @@ void HeroForm::Form_Load()
     }
 }
 
-void HeroForm::Image1_Click(int) { Hide(); }
+void HeroForm::Hero_Image1_Click(int) { Hide(); }
 
 ScoreForm& Score() { return score.Get(); }
 HeroForm& Hero() { return hero.Get(); }

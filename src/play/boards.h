@@ -10,8 +10,8 @@ public:
     ScoreForm();
     // Translucency and centring over the main window; runs once, when the
     // board is loaded.
-    void Form_Load();
-    void Image1_Click(int index);
+    void Score_Form_Load();
+    void Score_Image1_Click(int index);
 
     std::unique_ptr<PictureBox> Back;  // the board's own picture
     ControlArray<Label> ID;       // player names by screen position
@@ -25,8 +25,8 @@ public:
     HeroForm();
     // Translucency, normal window state, centring over the main window and
     // the history scrolled to its end; runs once, when the board is loaded.
-    void Form_Load();
-    void Image1_Click(int index);
+    void Hero_Form_Load();
+    void Hero_Image1_Click(int index);
 
     std::unique_ptr<PictureBox> Back;
     std::unique_ptr<Label> Label1;  // the hand-number column's caption

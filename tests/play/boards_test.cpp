@@ -85,7 +85,7 @@ TEST_F(Boards, TheHistoryLoadsScrolledToItsLastRow)
         for (int p = 0; p < 3; ++p)
             hero.Grade(p).AddItem(QString::number(n));
     hero.Window()->setWindowState(Qt::WindowMinimized);
-    hero.Form_Load();
+    hero.Hero_Form_Load();
     EXPECT_EQ(hero.Window()->windowState(), Qt::WindowNoState);
     EXPECT_EQ(hero.Grade(0).TopIndex(), 29);
     EXPECT_EQ(hero.Grade(2).TopIndex(), 29);

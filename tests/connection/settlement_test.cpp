@@ -7,6 +7,7 @@
 
 #include "connection/dispatcher.h"
 #include "connection/server_frames.h"
+#include "game_server/scenario.h"
 #include "play/boards.h"
 #include "shell/main_form.h"
 #include "support/fakes.h"
@@ -510,6 +511,41 @@ TEST_F(Settlement, TheSixteenthItemBeforeAnyTotalShowsTheBoard)
     // A further item of the same hand changes the tables only.
     Deliver(itemFrame(1, {{{1, 3}, {0, 0}, {0, 0}, {0, 0}}}));
     EXPECT_EQ(Hero().Num->ListCount(), 1);
+}
+
+// The interactive end-of-hand scenario, its frames fed to the client in order
+// up to the closing notice: the board it shows in the screenshots.
+TEST_F(Settlement, TheScenarioHandEndsWithItsBoard)
+{
+    ResetData();
+    Data.SeatRec[0].Account = QStringLiteral("alice");
+    const peer::Scenario s = peer::LoadScenario(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/settlement.scn"));
+    std::vector<MsgFrame> frames;
+    for (const peer::Step& step : s.steps)
+        if (const auto* w = std::get_if<peer::WriteStep>(&step.action))
+            for (qsizetype off = 0; off + FrameSize <= w->bytes.size(); off += FrameSize) {
+                MsgFrame f{};
+                std::copy_n(reinterpret_cast<const std::uint8_t*>(w->bytes.constData() + off), FrameSize, f.begin());
+                frames.push_back(f);
+            }
+    ASSERT_EQ(frames.back()[3], MsgServerNotice);
+    frames.pop_back();
+    for (const MsgFrame& f : frames)
+        Deliver(f);
+
+    // carol (position 2) dealt and won on dave's (position 1) discard; bob
+    // (position 3) raised the dealer.
+    const QStringList head = {QStringLiteral("   基本分： 200 金币"), QStringLiteral("   跑  牌： 0个跑"), kDashes};
+    expectColumn(2, head + QStringList{QStringLiteral("   碰碰胡"), QStringLiteral("         庄家   "),
+                                       QStringLiteral(" 吃炮：600金币"), QStringLiteral(" 抬庄：200金币"), kDashes} +
+                        totalLines(QStringLiteral("800金币"), true));
+    expectColumn(3, head + QStringList{QString(), QStringLiteral(" "), QStringLiteral(" "),
+                                       QStringLiteral(" 抬庄：-600金币"), kDashes} +
+                        totalLines(QStringLiteral("-600金币"), false));
+    EXPECT_EQ(Hero().Num->Items(), QStringList{QStringLiteral("           1")});
+    EXPECT_EQ(MainForm().Cash(2).Caption(), QStringLiteral("9600金币"));
+    EXPECT_TRUE(Score().Visible());
+    expectContinuePrompt(true);
 }
 
 } // namespace

@@ -75,9 +75,10 @@ TEST_F(ChatAtTheTable, ATypedLineGoesOutAndTheServersLinesShow)
     EXPECT_TRUE(h.WaitForTrace(QStringLiteral("chat\t你说道： hello")));
     EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
 
-    // The small area beside the chat box opens the history window.
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, QStringLiteral("606"), QStringLiteral("710"),
+    // A click on the table gives it the focus; Alt then C opens the history.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, QStringLiteral("512"), QStringLiteral("300"),
              QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt"), QStringLiteral("c")});
     EXPECT_TRUE(WaitUntil([&] { return !windowNamed(client.Pid(), QStringLiteral("聊天")).isEmpty(); }, 5000));
     const QString shots = qEnvironmentVariable("JICHUAN_SHOT_DIR");
     if (!shots.isEmpty()) {
@@ -85,6 +86,10 @@ TEST_F(ChatAtTheTable, ATypedLineGoesOutAndTheServersLinesShow)
         QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                                      shots + QStringLiteral("/chat-history.png")});
     }
+    // The small area beside the chat box toggles it away again.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, QStringLiteral("606"), QStringLiteral("710"),
+             QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(WaitUntil([&] { return windowNamed(client.Pid(), QStringLiteral("聊天")).isEmpty(); }, 5000));
     EXPECT_TRUE(client.Running());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <cmath>
 
 #include "client_harness.h"
 
@@ -40,6 +41,15 @@ QString windowNamed(qint64 pid, const QString& title)
     return QString();
 }
 
+// A design point of the table on this screen: the client lays out at 1024x768
+// only on a screen of that size, else at 0.78125.
+QStringList at(int x, int y)
+{
+    const bool design = xdotool({QStringLiteral("getdisplaygeometry")}) == QLatin1String("1024 768");
+    const double s = design ? 1.0 : 0.78125;
+    return {QString::number(std::lround(x * s)), QString::number(std::lround(y * s))};
+}
+
 class ChatAtTheTable : public ::testing::Test {
 protected:
     void SetUp() override
@@ -51,7 +61,7 @@ protected:
     ClientHarness h;
 };
 
-TEST_F(ChatAtTheTable, ATypedLineGoesOutAndTheServersLinesShow)
+TEST_F(ChatAtTheTable, TypedAndReceivedLinesAndTheHistoryWindow)
 {
     h.StartLobby();
     ASSERT_GT(h.StartServer(chatScenario()), 0);
@@ -65,7 +75,7 @@ TEST_F(ChatAtTheTable, ATypedLineGoesOutAndTheServersLinesShow)
     ASSERT_TRUE(WaitUntil([&] { return !(table = windowNamed(client.Pid(), QStringLiteral("霁川麻将"))).isEmpty(); }, 10000));
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), table});
     // Into the chat box at the bottom of the table, then real key presses.
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, QStringLiteral("420"), QStringLiteral("748"),
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, at(420, 748)[0], at(420, 748)[1],
              QStringLiteral("click"), QStringLiteral("1")});
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("hello")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
@@ -76,7 +86,7 @@ TEST_F(ChatAtTheTable, ATypedLineGoesOutAndTheServersLinesShow)
     EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
 
     // A click on the table gives it the focus; Alt then C opens the history.
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, QStringLiteral("512"), QStringLiteral("300"),
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, at(512, 300)[0], at(512, 300)[1],
              QStringLiteral("click"), QStringLiteral("1")});
     xdotool({QStringLiteral("key"), QStringLiteral("alt"), QStringLiteral("c")});
     EXPECT_TRUE(WaitUntil([&] { return !windowNamed(client.Pid(), QStringLiteral("聊天")).isEmpty(); }, 5000));
@@ -86,10 +96,18 @@ TEST_F(ChatAtTheTable, ATypedLineGoesOutAndTheServersLinesShow)
         QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                                      shots + QStringLiteral("/chat-history.png")});
     }
-    // The small area beside the chat box toggles it away again.
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, QStringLiteral("606"), QStringLiteral("710"),
+    // Alt then C in its list hides it again.
+    const QString talk = windowNamed(client.Pid(), QStringLiteral("聊天"));
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), talk});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), talk, QStringLiteral("100"), QStringLiteral("80"),
              QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt"), QStringLiteral("c")});
     EXPECT_TRUE(WaitUntil([&] { return windowNamed(client.Pid(), QStringLiteral("聊天")).isEmpty(); }, 5000));
+
+    // The small area beside the chat box shows it again.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, at(606, 710)[0], at(606, 710)[1],
+             QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(WaitUntil([&] { return !windowNamed(client.Pid(), QStringLiteral("聊天")).isEmpty(); }, 5000));
     EXPECT_TRUE(client.Running());
 }
 

@@ -37,7 +37,7 @@ void TableTest::TearDown()
     SetMessageBoxHandler(nullptr);
     SetLobbyLink(nullptr);
     SetClock(nullptr);
-    // Pop-ups shown by a test go before the application does.
+    // Pop-ups left loaded would outlive the application at exit.
     UnloadBoards();
     UnloadTalk();
     UnloadPaopai();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "connection/message.h"
+#include "connection/server_frames.h"
 #include "play/table_input.h"
 #include "support/fakes.h"
 #include "table/data.h"
@@ -43,6 +44,56 @@ inline Sent Claim(int kind, int a, int b, int c) { return {MsgClaim, 1, {kind, a
 constexpr int B(int r) { return 0x20 + r; }
 constexpr int W(int r) { return 0x40 + r; }
 constexpr int D(int r) { return 0x80 + r; }
+
+// Every frame written to the send ring since the test began.
+inline std::vector<Sent> SentFrames()
+{
+    std::vector<Sent> out;
+    for (int at = 0; at + FrameSize <= Data.SendWritePos; at += FrameSize) {
+        const auto* b = &Data.SendRing[static_cast<size_t>(at)];
+        Sent s{b[2] << 8 | b[3], b[6], {}};
+        for (int i = 0; i < 4; ++i)
+            s.v[static_cast<size_t>(i)] = b[8 + 2 * i] << 8 | b[9 + 2 * i];
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The centre of a control in main-window coordinates.
+inline QPoint CentreOf(const Control& c)
+{
+    QWidget* w = c.Widget();
+    return w->mapTo(MainForm().Window(), w->rect().center());
+}
+
+// A left click at a point of the main window: the press and the release
+// go to the control that lies there, as the window system would send them.
+inline void ClickAt(QPoint p)
+{
+    QWidget* target = MainForm().Window()->childAt(p);
+    if (!target)
+        return;
+    const QPointF local = target->mapFrom(MainForm().Window(), p);
+    QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+}
+inline void Click(const Control& c) { ClickAt(CentreOf(c)); }
+
+inline void MoveTo(QPoint p)
+{
+    QWidget* target = MainForm().Window()->childAt(p);
+    if (!target)
+        return;
+    const QPointF local = target->mapFrom(MainForm().Window(), p);
+    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+}
+inline void MoveOver(const Control& c) { MoveTo(CentreOf(c)); }
 
 class PlayTest : public LayoutTest {
 protected:
@@ -112,94 +163,14 @@ protected:
         SetTilePicture(Data.LastDiscardImage, 3 * 36 + TileIndex(tile));
     }
 
-    // A claim offer to the own seat, as the dispatcher makes it.
-    void Offer(int mask)
-    {
-        MainFormWindow& f = MainForm();
-        Data.ReplySent = false;
-        Data.ReplyState = 0;
-        Data.OpState.fill(0);
-        const int buttonOfBit[8] = {ButtonPass, -1, ButtonChi, ButtonPeng, ButtonKong, ButtonKong, ButtonKong,
-                                    ButtonWin};
-        for (int k = 0; k < 8; ++k) {
-            if (!(mask & (1 << k)) || buttonOfBit[k] < 0)
-                continue;
-            const int b = buttonOfBit[k];
-            f.Operation(b).SetEnabled(true);
-            LoadResourcePicture(f.Operation(b), OperationPics[static_cast<size_t>(3 * b + 1)]);
-            Data.OpState[static_cast<size_t>(b)] = 2;
-            if (b == ButtonKong)
-                Data.KongKinds = static_cast<std::int16_t>(mask);
-        }
-        for (int b = 0; b < 5; ++b) {
-            f.Operation(b).SetVisible(true);
-            f.Operation(b).BringToFront();
-        }
-        if ((Data.SeatRec[0].ConcealedCount - 2) % 3 == 0)
-            Data.MayDiscard = true;
-        Data.Countdown = Data.TurnTime;
-        f.Number->SetVisible(true);
-        f.Time_Img->SetVisible(true);
-        Data.ReplyWait = true;
-        Data.ReplyTicks = 0;
-    }
+    // A claim offer to the own seat, through the frame reader and the dispatcher.
+    static void Offer(int mask) { Deliver(ServerFrame(MsgClaimOptions, 1, {mask, 0, 0, 0})); }
 
-    // Every frame written to the send ring since the test began.
-    std::vector<Sent> Frames() const
-    {
-        std::vector<Sent> out;
-        for (int at = 0; at + FrameSize <= Data.SendWritePos; at += FrameSize) {
-            const auto* b = &Data.SendRing[static_cast<size_t>(at)];
-            Sent s{b[2] << 8 | b[3], b[6], {}};
-            for (int i = 0; i < 4; ++i)
-                s.v[static_cast<size_t>(i)] = b[8 + 2 * i] << 8 | b[9 + 2 * i];
-            out.push_back(s);
-        }
-        return out;
-    }
-
-    // The centre of a control in main-window coordinates.
-    static QPoint CentreOf(const Control& c)
-    {
-        QWidget* w = c.Widget();
-        return w->mapTo(MainForm().Window(), w->rect().center());
-    }
-
-    // A left click at a point of the main window: the press and the release
-    // go to the control that lies there, as the window system would send them.
-    static void ClickAt(QPoint p)
-    {
-        QWidget* target = hit(p);
-        if (!target)
-            return;
-        const QPointF local = target->mapFrom(MainForm().Window(), p);
-        QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &release);
-    }
-    static void Click(const Control& c) { ClickAt(CentreOf(c)); }
-
-    static void MoveTo(QPoint p)
-    {
-        QWidget* target = hit(p);
-        if (!target)
-            return;
-        const QPointF local = target->mapFrom(MainForm().Window(), p);
-        QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &move);
-    }
-    static void MoveOver(const Control& c) { MoveTo(CentreOf(c)); }
+    std::vector<Sent> Frames() const { return SentFrames(); }
 
     static Image& TileImage(int slot) { return MainForm().MJ_Image(Data.SeatRec[0].Hand[static_cast<size_t>(slot)].Img); }
 
     int nextImage = 0;
-
-private:
-    static QWidget* hit(QPoint p) { return MainForm().Window()->childAt(p); }
 };
 
 } // namespace jc::test

@@ -4,6 +4,7 @@
 
 #include "connection/main_loop.h"
 #include "play/claim_sends.h"
+#include "play/hand_fixture.h"
 #include "play/play_fixture.h"
 #include "shell/main_form.h"
 
@@ -373,6 +374,44 @@ TEST_F(TableInput, ChoiceClicksAreRefusedOnceTheTimeOutActed)
     Data.KongKinds = ClaimAnGang | ClaimMingGang | ClaimAddGang;
     MainForm_Gang_Click(0);
     EXPECT_TRUE(Frames().empty());
+}
+
+// A dealt hand through the dispatcher: the own discard by a click, the
+// server's echo, and the next seat's draw that moves it into the own river.
+class DealtHand : public HandTable {
+protected:
+    void SetUp() override
+    {
+        HandTable::SetUp();
+        ConnectTableInput();
+        MainForm().Show();
+        StartHand(0);
+        DealAll(0);
+        Data.SendWritePos = 0;
+    }
+};
+
+TEST_F(DealtHand, TheClickedTileIsDiscardedAndLaterLaidInTheRiver)
+{
+    const SeatState& seat = Data.SeatRec[0];
+    ASSERT_EQ(seat.ConcealedCount, 14);
+    Deliver(ServerFrame(MsgClaimOptions, Bit(0), {ClaimPass, 0, 0, 0}));
+    const int slot = seat.FirstConcealed + 5;
+    const int img = seat.Hand[static_cast<size_t>(slot)].Img;
+    const int tile = seat.Hand[static_cast<size_t>(slot)].Tile;
+    MoveOver(Img(img));
+    ASSERT_EQ(Img(img).Top(), seat.HandY - 10);
+    Click(Img(img));
+    EXPECT_EQ(SentFrames(), (std::vector<Sent>{Pass(), test::Discard(tile)}));
+    EXPECT_EQ(seat.ConcealedCount, 13);
+
+    Deliver(ServerFrame(MsgDiscard, Bit(0), {0, 0, 0, tile}));
+    EXPECT_EQ(Data.LastDiscardTile, tile);
+    EXPECT_EQ(Data.LastDiscardImage, img);
+    Draw(3);
+    EXPECT_EQ(Img(img).Left(), 358);
+    EXPECT_EQ(Img(img).Top(), 438);
+    EXPECT_EQ(Img(img).Width(), 36);
 }
 
 } // namespace

@@ -37,6 +37,10 @@ void TableTest::TearDown()
     SetMessageBoxHandler(nullptr);
     SetLobbyLink(nullptr);
     SetClock(nullptr);
+    // Forms left loaded would be destroyed after the Qt application at exit.
+    UnloadBoards();
+    UnloadTalk();
+    UnloadPaopai();
     UnloadMainForm();
 }
 

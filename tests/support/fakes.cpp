@@ -37,7 +37,7 @@ void TableTest::TearDown()
     SetMessageBoxHandler(nullptr);
     SetLobbyLink(nullptr);
     SetClock(nullptr);
-    // Forms left loaded would be destroyed after the Qt application at exit.
+    // Pop-ups left loaded would outlive the application at exit.
     UnloadBoards();
     UnloadTalk();
     UnloadPaopai();

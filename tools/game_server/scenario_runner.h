@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -77,6 +78,7 @@ private:
     bool begin(const CloseStep& s);
     bool begin(const WaitCloseStep& s);
     bool begin(const HoldStep& s);
+    bool begin(const EchoStep& s);
 
     void stepDone();
     void fail(const QString& what);
@@ -115,6 +117,7 @@ private:
 
     QByteArray inBuffer_;
     std::deque<jc::MsgFrame> unread_;
+    std::optional<jc::MsgFrame> lastMatched_;  // by the last expect, for echo
     std::vector<ReceivedFrame> received_;
     QSet<int> ignored_;
     QSet<int> skipOnce_;

@@ -18,6 +18,10 @@
 //                                  every field; fails at once when it differs
 //   expect-any-of CODE CODE... [timeout=MS]
 //                                  the next frame has one of the codes
+//   expect-bytes HEX [HEX...] [timeout=MS]
+//                                  the next bytes from the client are these
+//                                  (a proxy handshake: every expect-bytes of
+//                                  a connection comes before its frames)
 //   expect-login account="NAME" [password="PW"] [timeout=MS]
 //                                  the login frame: header zero but byte 3 =
 //                                  18, the account from byte 16, the password
@@ -74,6 +78,11 @@ struct ExpectStep {
     int timeoutMs = DefaultTimeoutMs;
 };
 
+struct ExpectBytesStep {
+    QByteArray bytes;
+    int timeoutMs = DefaultTimeoutMs;
+};
+
 struct FilterStep {
     enum class Mode { Ignore, Unignore, SkipOnce } mode = Mode::Ignore;
     int code = 0;
@@ -97,8 +106,8 @@ struct EchoStep {
     std::vector<FramePatch> patches;
 };
 
-using StepAction = std::variant<AcceptStep, WriteStep, ExpectStep, FilterStep, PauseStep,
-                                CloseStep, WaitCloseStep, HoldStep, EchoStep>;
+using StepAction = std::variant<AcceptStep, WriteStep, ExpectStep, ExpectBytesStep, FilterStep,
+                                PauseStep, CloseStep, WaitCloseStep, HoldStep, EchoStep>;
 
 struct Step {
     int line = 0;     // 1-based line of the command in the scenario text

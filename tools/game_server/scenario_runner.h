@@ -61,7 +61,7 @@ signals:
     void finished(bool ok);
 
 private:
-    enum class Wait { None, Connection, Frame, Pieces, Delay, Closing, PeerClose, Hold, Finishing };
+    enum class Wait { None, Connection, Frame, Bytes, Pieces, Delay, Closing, PeerClose, Hold, Finishing };
 
     struct ReceivedFrame {
         int connection;
@@ -73,6 +73,7 @@ private:
     bool begin(const AcceptStep& s);
     bool begin(const WriteStep& s);
     bool begin(const ExpectStep& s);
+    bool begin(const ExpectBytesStep& s);
     bool begin(const FilterStep& s);
     bool begin(const PauseStep& s);
     bool begin(const CloseStep& s);
@@ -93,6 +94,10 @@ private:
     void writeNextPiece();
     // Matches the frames waiting against the current expect; true when met.
     bool tryExpectation();
+    // Matches the bytes waiting against the current expect-bytes; true when met.
+    bool tryBytes();
+    // Cuts the whole frames out of the bytes received.
+    void cutFrames();
     bool connected() const;
     QString stepName() const;
     void trace(const QString& line) const;
@@ -116,6 +121,7 @@ private:
     int timeoutMs_ = 0;
 
     QByteArray inBuffer_;
+    int byteExpectsLeft_ = 0;  // frames are cut only once these are done
     std::deque<jc::MsgFrame> unread_;
     std::optional<jc::MsgFrame> lastMatched_;  // by the last expect, for echo
     std::vector<ReceivedFrame> received_;

@@ -8,7 +8,6 @@
 
 #include "connection/dispatcher.h"
 #include "connection/server_frames.h"
-#include "play/paopai_form.h"
 #include "shell/main_form.h"
 #include "table/ceremonies.h"
 #include "table/data.h"
@@ -33,8 +32,6 @@ protected:
     void TearDown() override
     {
         SetRandomSeedForTest(-1);
-        // A pao dialog left open must not outlive the application.
-        UnloadPaopai();
         LayoutTest::TearDown();
     }
 

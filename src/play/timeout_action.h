@@ -6,4 +6,8 @@ namespace jc {
 // tile when the hand must discard.
 void TimeoutActDefault();
 
+// Every claim button disabled, hidden and given its plain picture; the kong
+// and chi choice buttons disabled and hidden.
+void ClearClaimButtons();
+
 } // namespace jc

@@ -1,15 +1,34 @@
 #pragma once
 // The spectator's displays of the watched table's deals, draws, discards and
-// claims.
+// claims, and what they share: tile sizes, the places of hand and meld slots
+// and the checked access to slots and images.
 #include <array>
 #include <cstdint>
 
+#include "table/seat_state.h"
+
 namespace jc {
+
+class Image;
 
 void SideAddTiles(std::uint8_t seat, int count, const std::array<std::int16_t, 4>& tiles);
 void SideShowDiscard(std::uint8_t seat, std::int16_t tile, std::int16_t image);
 void SideShowMeld(std::int16_t kind, std::uint8_t seat, const std::array<std::int16_t, 3>& tiles);
 // The face-down discards of a hand joined in the middle.
 void SideLayoutDiscards();
+
+// The lying size of meld tiles, in design pixels.
+inline constexpr int MeldTileSize[4][2] = {{45, 56}, {45, 35}, {34, 40}, {45, 35}};
+
+// Slot s of position p's record; a slot outside 0..17 is a run-time error.
+TileEntry& SideSlot(int p, int s);
+// The tile image of an index, or nullptr for -1 (a slot without a tile); any
+// other index outside the 136 images is a run-time error.
+Image* SideImage(int img);
+// The face of a tile lying as seen from position p; a code outside the tile
+// set is a run-time error.
+int SideFacePicture(int p, int code);
+// Puts the watched hand's image of slot s at its place in the standing row.
+void SidePlaceWatched(int img, int s);
 
 } // namespace jc

@@ -127,9 +127,9 @@ void layMelds(int p, std::vector<std::int16_t>& open)
 void layConcealed(int p, const std::vector<std::int16_t>& hand)
 {
     SeatState& s = Data.SeatRec[static_cast<size_t>(p)];
-    SetTileSizes(HandTileSize);
-    const float tw = Data.TileW[static_cast<size_t>(p)], th = Data.TileH[static_cast<size_t>(p)];
     for (std::int16_t code : hand) {
+        SetTileSizes(HandTileSize);
+        const float tw = Data.TileW[static_cast<size_t>(p)], th = Data.TileH[static_cast<size_t>(p)];
         ++s.ConcealedCount;
         const int slot = s.FirstConcealed + s.ConcealedCount - 1;
         TileEntry& e = SideSlot(p, slot);

@@ -31,30 +31,27 @@ struct Claim {
 
 bool faceUpWatched(int p) { return p == 0 && Data.Spectating && Data.Player[0].HandVisible != 0; }
 
-// The word picture entry and the voice of a claim; -1 and empty for a kind
-// that has none.
-struct Announcement {
-    int word;
-    const char* voice;
-};
+} // namespace
 
-Announcement announcementOf(const Claim& c)
+ClaimAnnouncement SideAnnouncement(int kind, int t2)
 {
-    switch (c.kind) {
+    switch (kind) {
     case ClaimChi: return {0, "01"};
     case ClaimPeng: return {1, "02"};
     case ClaimMingGang: return {2, "03"};
     case ClaimAnGang: return {3, "06"};
     case ClaimAddGang:
-        if (c.t[2] == kRedDragon)
+        if ((t2 & 0xFF) == kRedDragon)
             return {4, "04"};
-        if (c.t[2] == Data.WildTile)
+        if (t2 == Data.WildTile)
             return {5, "05"};
         return {6, "03"};
     case ClaimWin: return {7, "09"};
     default: return {-1, ""};
     }
 }
+
+namespace {
 
 // Bubble, word and voice of another seat's claim, for two seconds.
 void announce(const Claim& c)
@@ -75,7 +72,7 @@ void announce(const Claim& c)
         bubble.BringToFront();
         words.BringToFront();
     }
-    const Announcement a = announcementOf(c);
+    const ClaimAnnouncement a = SideAnnouncement(c.kind, c.t[2]);
     if (a.word >= 0)
         LoadResourcePicture(words, WordPics[static_cast<size_t>(a.word)]);
     if (Data.ActionSoundOn) {

@@ -17,6 +17,15 @@ void SideShowMeld(std::int16_t kind, std::uint8_t seat, const std::array<std::in
 // The face-down discards of a hand joined in the middle.
 void SideLayoutDiscards();
 
+// What another seat's claim shows and says: the WordPics entry (-1 none) and
+// the voice number (empty for none). A one-tile kong of the red dragon or of
+// the wild tile is told apart from an added kong by t2.
+struct ClaimAnnouncement {
+    int word;
+    const char* voice;
+};
+ClaimAnnouncement SideAnnouncement(int kind, int t2);
+
 // The lying size of meld tiles, in design pixels.
 inline constexpr int MeldTileSize[4][2] = {{45, 56}, {45, 35}, {34, 40}, {45, 35}};
 

@@ -4,6 +4,8 @@
 // then either the hand from its start or the four snapshots of a join.
 #include <QString>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -11,7 +13,9 @@
 #include "connection/server_frames.h"
 #include "shell/main_form.h"
 #include "table/data.h"
+#include "platform/clock.h"
 #include "table/helpers.h"
+#include "table/reset.h"
 #include "table/table_fixture.h"
 #include "table/tile_pictures.h"
 
@@ -41,6 +45,17 @@ inline MsgFrame SnapshotFrame(int seat, int discards, int drawn, int backPos, st
     return f;
 }
 
+// A fake clock that also tells what the table looks like when a pause starts.
+struct WatchClock : FakeClock {
+    void Sleep(double seconds) override
+    {
+        if (onSleep)
+            onSleep(seconds);
+        FakeClock::Sleep(seconds);
+    }
+    std::function<void(double)> onSleep;
+};
+
 class SpectatorTable : public LayoutTest, public ::testing::WithParamInterface<float> {
 protected:
     void SetUp() override
@@ -50,7 +65,14 @@ protected:
             UseSmallLayout();
         Data.Spectating = true;
         Data.Player[0].UserId = kWatchedId;
+        SetClock(&watch);
     }
+    void TearDown() override
+    {
+        SetClock(&clock);
+        LayoutTest::TearDown();
+    }
+    WatchClock watch;
 
     // Seat bits around the watched seat bit 4: left 2, top 1, right 8.
     static int Bit(int pos)

@@ -43,8 +43,9 @@ std::vector<TileEntry> takeIntoMeld(int first, int n, const std::vector<int>& co
     std::vector<TileEntry> out;
     const int m = Data.SeatRec[0].MeldEnd;
     for (size_t i = 0; i < picked.size(); ++i) {
-        TileEntry e = picked[i] >= 0 ? run[static_cast<size_t>(picked[i] - first)]
-                                     : TileEntry{0, static_cast<std::int16_t>(codes[i] & 0xFF), -1};
+        TileEntry e = picked[i] >= 0 ? run[static_cast<size_t>(picked[i] - first)] : TileEntry{};
+        // A stand-in for a tile the hand does not hold carries the claimed code.
+        e.Tile = static_cast<std::int16_t>(codes[i] & 0xFF);
         e.SlotKind = static_cast<std::int16_t>(kind);
         if (static_cast<int>(i) < meld)
             SideSlot(0, m - 2 + static_cast<int>(i)) = e;

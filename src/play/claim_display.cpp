@@ -148,12 +148,14 @@ void BookKong(int pos, std::int16_t kind, const ClaimTiles& tiles)
 
 void ShowClaimAction(std::int16_t kind, std::uint8_t seatBit, const ClaimTiles& tiles)
 {
-    SetMeldTileSizes();
-    const int pos = ScreenPosition(seatBit);
-    BookKong(pos, kind, tiles);
-    if (pos > 0)
-        AnnounceClaim(pos, kind);
+    // Whatever goes wrong with the table or the server's numbers ends the
+    // program, as in the dispatcher; only sounds and word pictures are passed over.
     WithErrorExit([&] {
+        SetMeldTileSizes();
+        const int pos = ScreenPosition(seatBit);
+        BookKong(pos, kind, tiles);
+        if (pos > 0)
+            AnnounceClaim(pos, kind);
         switch (kind) {
         case ClaimChi:
         case ClaimPeng: showChiPeng(pos, kind, tiles); break;

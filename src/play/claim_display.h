@@ -16,7 +16,8 @@ class Image;
 void ShowClaimAction(std::int16_t kind, std::uint8_t seat, const std::array<std::int16_t, 3>& tiles);
 
 // Enters a kong of kind 16, 32 or 64 by screen position pos into GangTable;
-// other kinds leave it alone. A section already full is a run-time error.
+// other kinds leave it alone. A section already full is a run-time error:
+// nothing is written past it.
 void BookKong(int pos, std::int16_t kind, const std::array<std::int16_t, 3>& tiles);
 
 // Meld tile sizes of the four positions into TileW/TileH.

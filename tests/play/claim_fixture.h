@@ -6,7 +6,6 @@
 #include <array>
 #include <vector>
 
-#include "connection/lobby.h"
 #include "connection/message.h"
 #include "play/claim_display.h"
 #include "shell/main_form.h"
@@ -135,8 +134,7 @@ protected:
         m.Seat = seatBit;
         m.Value = {static_cast<std::int16_t>(kind), static_cast<std::int16_t>(t[0]),
                    static_cast<std::int16_t>(t[1]), static_cast<std::int16_t>(t[2])};
-        // What goes wrong before the display's own error path reaches the dispatcher's.
-        WithErrorExit([&] { ShowClaimAction(m.Value[0], m.Seat, {m.Value[1], m.Value[2], m.Value[3]}); });
+        ShowClaimAction(m.Value[0], m.Seat, {m.Value[1], m.Value[2], m.Value[3]});
     }
 
     std::int16_t nextImage = 0;

@@ -143,13 +143,15 @@ TEST_P(ClaimDisplay, ClaimsTheTableCannotHold)
         // Seat bits no seat holds are placed as the seat-bit rule gives them.
         {"seat bit 0", 0, ClaimPeng, 0x37, false},
         {"seat bit 3", 3, ClaimChi, 0x37, false},
+        // Taken as the own seat, which prepared no meld for it.
+        {"seat bit 15", 15, ClaimMingGang, 0x37, true},
+        {"kind 0", 4, 0, 0x37, false},
         {"kind 2", 4, 2, 0x37, false},
         {"kind 255", 4, 255, 0x37, false},
-        {"kind -3", 4, -3, 0x37, false},
-        {"tile 0", 4, ClaimPeng, 0x00, false},
         {"tile of no suit", 4, ClaimMingGang, 0xF7, false},
+        {"peng of rank 0", 4, ClaimPeng, 0x10, true},
         {"own peng without the pair", 8, ClaimPeng, 0x37, false},
-        {"own tile 0", 8, ClaimPeng, 0x00, true},
+        {"own concealed kong of tile 0", 8, ClaimAnGang, 0x00, true},
         {"exposed kong with no discard", 2, ClaimMingGang, 0x37, true},
         {"a fifth meld", 1, ClaimPeng, 0x37, true},
     };
@@ -159,16 +161,27 @@ TEST_P(ClaimDisplay, ClaimsTheTableCannotHold)
             DealOther(p, 13);
         DealOwn({0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x21, 0x22, 0x23, 0x24});
         Discard(2, c.tile);
-        if (std::string(c.what) == "exposed kong with no discard")
+        const std::string what = c.what;
+        if (what == "exposed kong with no discard")
             Data.LastDiscardImage = -1;
-        if (std::string(c.what) == "a fifth meld")
+        if (what == "a fifth meld")
             Seat(3).MeldEnd = 16, Seat(3).FirstConcealed = 16, Seat(3).ConcealedCount = 2;
-        if (c.seatBit == 8)
-            PrepareOwn(ClaimPeng, {4, 5});
+        if (c.seatBit == 8) {
+            Data.GangChoice[0] = 4;
+            PrepareOwn(c.kind, c.kind == ClaimPeng ? std::vector<int>{4, 5} : std::vector<int>{4, 5, 6});
+        }
         const bool ended = Ends([&] { ClaimBits(static_cast<std::uint8_t>(c.seatBit), c.kind, {c.tile, c.tile, c.tile}); });
         EXPECT_EQ(ended, c.ends) << c.what;
         EXPECT_EQ(lobby.SysCommands(SC_RESTORE), c.ends ? 1 : 0) << c.what;
     }
+    // Nothing of a kind outside the table reaches the melds.
+    SetUp();
+    DealOther(1, 13);
+    const TileEntry before = Slot(1, 4);
+    Claim(1, 77, 0x37, 0x37, 0x37);
+    EXPECT_EQ(Slot(1, 4).Img, before.Img);
+    EXPECT_EQ(Seat(1).ConcealedCount, 13);
+    EXPECT_EQ(Seat(1).MeldEnd, 4);
 }
 
 JC_BOTH_SCALES(ClaimDisplay);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "connection/message.h"
+#include "connection/server_frames.h"
 #include "play/claim_display.h"
 #include "shell/main_form.h"
 #include "shell/sound.h"
@@ -122,19 +123,14 @@ protected:
             Slot(0, to) = {slotKind, Data.LastDiscardTile, Data.LastDiscardImage};
     }
 
-    // MsgClaim from the server, taken as the hand-flow case passes it on.
+    // MsgClaim from the server, through the receive ring and the dispatcher.
     void Claim(int pos, int kind, int t0, int t1, int t2)
     {
         ClaimBits(SeatBitAt(pos), kind, {t0, t1, t2});
     }
     void ClaimBits(std::uint8_t seatBit, int kind, std::array<int, 3> t)
     {
-        MsgRec m;
-        m.Code = MsgClaim;
-        m.Seat = seatBit;
-        m.Value = {static_cast<std::int16_t>(kind), static_cast<std::int16_t>(t[0]),
-                   static_cast<std::int16_t>(t[1]), static_cast<std::int16_t>(t[2])};
-        ShowClaimAction(m.Value[0], m.Seat, {m.Value[1], m.Value[2], m.Value[3]});
+        Deliver(ServerFrame(MsgClaim, seatBit, {kind, t[0], t[1], t[2]}));
     }
 
     std::int16_t nextImage = 0;

@@ -4,6 +4,7 @@
 #include "platform/runtime_error.h"
 #include "play/boards.h"
 #include "play/claim_bubble.h"
+#include "play/deal.h"
 #include "play/other_melds.h"
 #include "play/own_melds.h"
 #include "shell/main_form.h"
@@ -152,7 +153,8 @@ void ShowClaimAction(std::int16_t kind, std::uint8_t seatBit, const ClaimTiles& 
     // program, as in the dispatcher; only sounds and word pictures are passed over.
     WithErrorExit([&] {
         SetMeldTileSizes();
-        const int pos = ScreenPosition(seatBit);
+        // A seat bit no seat holds would put the claim on someone else's hand.
+        const int pos = HeldSeatPosition(seatBit);
         BookKong(pos, kind, tiles);
         if (pos > 0)
             AnnounceClaim(pos, kind);

@@ -140,20 +140,19 @@ TEST_P(ClaimDisplay, ClaimsTheTableCannotHold)
         int seatBit, kind, tile;
         bool ends;
     } cases[] = {
-        // Seat bits no seat holds are placed as the seat-bit rule gives them.
-        {"seat bit 0", 0, ClaimPeng, 0x37, false},
-        {"seat bit 3", 3, ClaimChi, 0x37, false},
-        // Taken as the own seat, which prepared no meld for it.
-        {"seat bit 15", 15, ClaimMingGang, 0x37, true},
-        {"kind 0", 4, 0, 0x37, false},
-        {"kind 2", 4, 2, 0x37, false},
-        {"kind 255", 4, 255, 0x37, false},
-        {"tile of no suit", 4, ClaimMingGang, 0xF7, false},
+        // The seat-bit rule would put these on the hands of seats 1, 2 and 8.
+        {"seat bit 0", 0, ClaimPeng, 0x27, true},
+        {"seat bit 3", 3, ClaimChi, 0x27, true},
+        {"seat bit 15", 15, ClaimWin, 0, true},
+        {"kind 0", 4, 0, 0x27, false},
+        {"kind 2", 4, 2, 0x27, false},
+        {"kind 255", 4, 255, 0x27, false},
+        {"tile of no suit", 4, ClaimMingGang, 0xF7, false},  // some picture, no harm
         {"peng of rank 0", 4, ClaimPeng, 0x10, true},
-        {"own peng without the pair", 8, ClaimPeng, 0x37, false},
+        {"own peng without the pair", 8, ClaimPeng, 0x27, false},
         {"own concealed kong of tile 0", 8, ClaimAnGang, 0x00, true},
-        {"exposed kong with no discard", 2, ClaimMingGang, 0x37, true},
-        {"a fifth meld", 1, ClaimPeng, 0x37, true},
+        {"exposed kong with no discard", 2, ClaimMingGang, 0x27, true},
+        {"a fifth meld", 1, ClaimPeng, 0x27, true},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -178,7 +177,7 @@ TEST_P(ClaimDisplay, ClaimsTheTableCannotHold)
     SetUp();
     DealOther(1, 13);
     const TileEntry before = Slot(1, 4);
-    Claim(1, 77, 0x37, 0x37, 0x37);
+    Claim(1, 77, 0x27, 0x27, 0x27);
     EXPECT_EQ(Slot(1, 4).Img, before.Img);
     EXPECT_EQ(Seat(1).ConcealedCount, 13);
     EXPECT_EQ(Seat(1).MeldEnd, 4);

@@ -183,6 +183,28 @@ TEST_P(OwnMelds, AddedKongLiesOnTheEarlierPeng)
     EXPECT_EQ(Data.GangTable[0][GangRow(GangAdded, 0)], 1);
 }
 
+TEST_P(OwnMelds, OwnRedDragonKongWithoutAPengStaysWhereItStood)
+{
+    std::vector<int> hand = {0x41, 0x43, 0x44, 0x45, 0x48, 0x22, 0x22, 0x24, 0x27, 0x83, 0x85, 0x15, 0x11, 0x11};
+    DealOwn(hand);
+    const int dragon = Slot(0, 15).Img;
+    const float left = Img(dragon).Left(), top = Img(dragon).Top();
+    Data.GangChoice[0] = 15;
+    PrepareOwn(ClaimAddGang, {15});
+    Claim(0, ClaimAddGang, 0, 0, 0x15);
+    EXPECT_FLOAT_EQ(Img(dragon).Left(), left);
+    EXPECT_FLOAT_EQ(Img(dragon).Top(), top);
+    EXPECT_EQ(Img(dragon).Width(), ScaledX(45));
+    EXPECT_EQ(Data.LastDiscardImage, dragon);
+    // The two east winds after it close the gap.
+    EXPECT_EQ(Slot(0, 15).Tile, 0x11);
+    EXPECT_FLOAT_EQ(SlotImg(0, 15).Left(), Seat(0).HandX + 15 * TW());
+    EXPECT_FLOAT_EQ(SlotImg(0, 16).Left(), Seat(0).HandX + 16 * TW());
+    ExpectCounters(13, 4, 3);
+    EXPECT_EQ(Data.GangTable[0][GangRow(GangAdded, 1)], 5);
+    EXPECT_EQ(Data.GangTable[0][GangRow(GangAdded, 2)], 1);
+}
+
 TEST_P(OwnMelds, CoinAnimationUntilTheFileDisappears)
 {
     QTemporaryDir dir;

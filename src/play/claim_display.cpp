@@ -9,7 +9,6 @@
 #include "play/own_melds.h"
 #include "shell/main_form.h"
 #include "table/data.h"
-#include "table/helpers.h"
 #include "table/reset.h"
 #include "table/tile_pictures.h"
 

@@ -7,6 +7,7 @@
 
 #include "connection/dispatcher.h"
 #include "platform/runtime_error.h"
+#include "play/claim_display.h"
 #include "play/deal.h"
 #include "shell/main_form.h"
 #include "spectator/side_view.h"
@@ -94,7 +95,7 @@ void layMelds(int p, std::vector<std::int16_t>& open)
             im.BringToFront();
         } else {
             const int m = s.MeldEnd;
-            TileEntry& e = SideSlot(p, m - 2);
+            TileEntry& e = HandSlot(p, m - 2);
             e.Img = static_cast<std::int16_t>(img);
             e.Tile = static_cast<std::int16_t>(code);
             const float fm = static_cast<float>(m);
@@ -117,10 +118,10 @@ void layMelds(int p, std::vector<std::int16_t>& open)
     // Three equal codes side by side are a peng or a kong, which an added
     // kong later finds by its slot kind.
     for (int slot = firstSlot; slot + 2 <= s.MeldEnd - 3; ++slot) {
-        const int code = SideSlot(p, slot).Tile;
-        if (SideSlot(p, slot + 1).Tile == code && SideSlot(p, slot + 2).Tile == code)
+        const int code = HandSlot(p, slot).Tile;
+        if (HandSlot(p, slot + 1).Tile == code && HandSlot(p, slot + 2).Tile == code)
             for (int j = 0; j < 3; ++j)
-                SideSlot(p, slot + j).SlotKind = SlotPeng;
+                HandSlot(p, slot + j).SlotKind = SlotPeng;
     }
 }
 
@@ -132,7 +133,7 @@ void layConcealed(int p, const std::vector<std::int16_t>& hand)
         const float tw = Data.TileW[static_cast<size_t>(p)], th = Data.TileH[static_cast<size_t>(p)];
         ++s.ConcealedCount;
         const int slot = s.FirstConcealed + s.ConcealedCount - 1;
-        TileEntry& e = SideSlot(p, slot);
+        TileEntry& e = HandSlot(p, slot);
         const int img = nextImage();
         e.Img = static_cast<std::int16_t>(img);
         e.Tile = code;
@@ -157,7 +158,7 @@ void layConcealed(int p, const std::vector<std::int16_t>& hand)
     };
     if (p == 1 || p == 3)
         for (int k = s.FirstConcealed; k < s.FirstConcealed + s.ConcealedCount; ++k)
-            p == 1 ? tileImage(SideSlot(p, k).Img).BringToFront() : tileImage(SideSlot(p, k).Img).SendToBack();
+            p == 1 ? tileImage(HandSlot(p, k).Img).BringToFront() : tileImage(HandSlot(p, k).Img).SendToBack();
     if (p == 1)
         for (int k = 5; k <= 3 + s.WildKongCount; ++k)
             special(k).BringToFront();

@@ -54,6 +54,8 @@ void placeBubble(int pos)
 
 } // namespace
 
+void PlaceClaimBubble(int pos) { placeBubble(pos); }
+
 int ClaimWordIndex(std::int16_t kind)
 {
     const KindWords* k = announcement(kind);

@@ -76,14 +76,7 @@ void showKong(int pos, std::int16_t kind, const ClaimTiles& tiles)
 // win on a discard puts the won tile beside the hand.
 void showWin(int pos)
 {
-    if (Data.WinnerPos >= 0)
-        return;
-    ScoreForm& score = Score();
-    for (int i = 0; i < 4; ++i)
-        score.ID(i).SetForeColorNumber(0xFF00);
-    Data.WinnerPos = static_cast<std::int16_t>(pos);
-    score.ID(pos).SetForeColorNumber(0xFF);
-    if (pos != 0)
+    if (!MarkFirstWin(pos) || pos != 0)
         return;
     Data.TileW[0] = ScaledX(48);
     Data.TileH[0] = ScaledY(78);
@@ -113,6 +106,18 @@ void orderSideSeat(int pos)
 }
 
 } // namespace
+
+bool MarkFirstWin(int pos)
+{
+    if (Data.WinnerPos >= 0)
+        return false;
+    ScoreForm& score = Score();
+    for (int i = 0; i < 4; ++i)
+        score.ID(i).SetForeColorNumber(0xFF00);
+    Data.WinnerPos = static_cast<std::int16_t>(pos);
+    score.ID(pos).SetForeColorNumber(0xFF);
+    return true;
+}
 
 TileEntry& HandSlot(int pos, int s)
 {

@@ -20,6 +20,10 @@ void ShowClaimAction(std::int16_t kind, std::uint8_t seat, const std::array<std:
 // nothing is written past it.
 void BookKong(int pos, std::int16_t kind, const std::array<std::int16_t, 3>& tiles);
 
+// The first win of a hand: WinnerPos and the names on the settlement board
+// coloured, the winner's red; false (nothing changed) after the first.
+bool MarkFirstWin(int pos);
+
 // Meld tile sizes of the four positions into TileW/TileH.
 void SetMeldTileSizes();
 

@@ -46,6 +46,8 @@ void sizeTile(int pos, Image& img)
 
 } // namespace
 
+void PlaceMeldTile(int pos, int s, Image& img) { placeMeldTile(pos, s, img); }
+
 int TurnedMeldTile(int pos)
 {
     const int rel = (Data.DiscarderPos - pos + 4) & 3;

@@ -8,6 +8,8 @@
 
 namespace jc {
 
+class Image;
+
 using ClaimTiles = std::array<std::int16_t, 3>;
 
 // ---- What changes in the seat's slots and counters (no window needed) ----
@@ -28,6 +30,9 @@ int TurnedMeldTile(int pos);
 int FindPengMeld(int pos, std::int16_t tile);
 
 // ---- Drawing ----
+
+// Puts img at meld slot s of position pos (1..3) at the sizes in TileW/TileH.
+void PlaceMeldTile(int pos, int s, Image& img);
 
 // Lays out the chi or peng just moved by MoveChiPengSlots.
 void LayOtherChiPeng(int pos, const ClaimTiles& tiles);

@@ -7,7 +7,10 @@
 #include "connection/lobby.h"
 #include "platform/runtime_error.h"
 #include "play/boards.h"
+#include "play/claim_bubble.h"
+#include "play/claim_display.h"
 #include "play/deal.h"
+#include "play/other_melds.h"
 #include "shell/main_form.h"
 #include "shell/sound.h"
 #include "spectator/side_melds.h"
@@ -29,26 +32,24 @@ struct Claim {
     std::array<int, 3> t;
 };
 
+ClaimTiles claimTiles(const Claim& c)
+{
+    return {static_cast<std::int16_t>(c.t[0]), static_cast<std::int16_t>(c.t[1]), static_cast<std::int16_t>(c.t[2])};
+}
+
 bool faceUpWatched(int p) { return p == 0 && Data.Spectating && Data.Player[0].HandVisible != 0; }
 
 } // namespace
 
 ClaimAnnouncement SideAnnouncement(int kind, int t2)
 {
-    switch (kind) {
-    case ClaimChi: return {0, "01"};
-    case ClaimPeng: return {1, "02"};
-    case ClaimMingGang: return {2, "03"};
-    case ClaimAnGang: return {3, "06"};
-    case ClaimAddGang:
-        if ((t2 & 0xFF) == kRedDragon)
-            return {4, "04"};
-        if (t2 == Data.WildTile)
-            return {5, "05"};
-        return {6, "03"};
-    case ClaimWin: return {7, "09"};
-    default: return {-1, ""};
-    }
+    // The own game announces every one-tile kong as an added kong; the
+    // spectator names the red dragon and the wild tile set aside.
+    if (kind == ClaimAddGang && (t2 & 0xFF) == kRedDragon)
+        return {4, QStringLiteral("04")};
+    if (kind == ClaimAddGang && t2 == Data.WildTile)
+        return {5, QStringLiteral("05")};
+    return {ClaimWordIndex(static_cast<std::int16_t>(kind)), ClaimVoiceNumber(static_cast<std::int16_t>(kind))};
 }
 
 namespace {
@@ -57,59 +58,35 @@ namespace {
 void announce(const Claim& c)
 {
     MainFormWindow& f = MainForm();
-    Image& bubble = f.Speak(c.p - 1);
-    Image& words = *f.Words;
-    if (c.kind > 1) {
-        if (c.p == 2) {
-            const Image& face = f.Tou(2);
-            bubble.Move(face.Left() + 0.8f * face.Width(), face.Top() + 0.8f * face.Height());
-        } else {
-            bubble.Move((c.p == 1 ? 8 : 936) * Data.ScaleX, 280 * Data.ScaleY);
-        }
-        words.Move(bubble.Left() + 0.17f * bubble.Width(), bubble.Top() + 0.24f * bubble.Height());
-        bubble.SetVisible(true);
-        words.SetVisible(true);
-        bubble.BringToFront();
-        words.BringToFront();
-    }
+    if (c.kind > 1)
+        PlaceClaimBubble(c.p);
     const ClaimAnnouncement a = SideAnnouncement(c.kind, c.t[2]);
     if (a.word >= 0)
-        LoadResourcePicture(words, WordPics[static_cast<size_t>(a.word)]);
+        LoadResourcePicture(*f.Words, WordPics[static_cast<size_t>(a.word)]);
     if (Data.ActionSoundOn) {
-        const QString voice = QString::fromLatin1(a.voice);
-        PlaySoundFile(voice.isEmpty() ? QString() : VoicePath(Data.Player[static_cast<size_t>(c.p)], voice), false);
+        PlaySoundFile(a.voice.isEmpty() ? QString() : VoicePath(Data.Player[static_cast<size_t>(c.p)], a.voice), false);
         SetSoundVolume(3000);
     }
     if (QWidget* w = f.Window())
         w->repaint();
     SleepSeconds(2.0f);
-    bubble.SetVisible(false);
-    words.SetVisible(false);
+    f.Speak(c.p - 1).SetVisible(false);
+    f.Words->SetVisible(false);
 }
 
-// Where meld slot s of position p lies, at the meld tile sizes.
-TilePlace meldPlace(int p, int s)
-{
-    const SeatState& seat = Data.SeatRec[static_cast<size_t>(p)];
-    const float tw = Data.TileW[static_cast<size_t>(p)], th = Data.TileH[static_cast<size_t>(p)];
-    const float sx = Data.ScaleX, sy = Data.ScaleY, fs = static_cast<float>(s);
-    switch (p) {
-    case 0: return {seat.HandX + fs * (tw - 2 * sx), static_cast<float>(seat.HandY)};
-    case 1: return {seat.HandX - 5 * sx * fs, seat.HandY + fs * (th - 17 * sy)};
-    case 2: return {seat.HandX - fs * tw, static_cast<float>(seat.HandY)};
-    default: return {seat.HandX - 5 * sx * fs - 10 * sx, seat.HandY - fs * (th - 17 * sy)};
-    }
-}
-
-// Sizes, places and pictures a meld tile; false when the slot has no image.
+// Sizes, places and pictures a meld tile; nullptr when the slot has no image.
 Image* layMeldTile(int p, int s, int picture)
 {
-    Image* im = SideImage(SideSlot(p, s).Img);
+    Image* im = SideImage(HandSlot(p, s).Img);
     if (!im)
         return nullptr;
-    const TilePlace at = meldPlace(p, s);
-    im->SetBounds(at.left, at.top, Data.TileW[static_cast<size_t>(p)], Data.TileH[static_cast<size_t>(p)]);
-    SetTilePicture(SideSlot(p, s).Img, picture);
+    im->SetWidth(Data.TileW[static_cast<size_t>(p)]);
+    im->SetHeight(Data.TileH[static_cast<size_t>(p)]);
+    if (p == 0)
+        im->Move(Data.SeatRec[0].HandX + static_cast<float>(s) * (Data.TileW[0] - 2 * Data.ScaleX), Data.SeatRec[0].HandY);
+    else
+        PlaceMeldTile(p, s, *im);
+    SetTilePicture(HandSlot(p, s).Img, picture);
     return im;
 }
 
@@ -126,36 +103,19 @@ void takeBackDiscard()
         --Data.RightDiscardCount;
 }
 
-// The kongs of the hand by position, for the settlement board.
-void bookKong(int p, int section, int code)
-{
-    auto& rows = Data.GangTable[static_cast<size_t>(p)];
-    const int n = rows[static_cast<size_t>(GangRow(section, 0))] + 1;
-    if (n > GangPairsPerSection)
-        return;
-    rows[static_cast<size_t>(GangRow(section, 0))] = static_cast<std::int16_t>(n);
-    rows[static_cast<size_t>(GangRow(section, 2 * n - 1))] = static_cast<std::int16_t>(code & 15);
-    rows[static_cast<size_t>(GangRow(section, 2 * n))] = static_cast<std::int16_t>((code >> 4) & 15);
-}
-
 void showChiPeng(const Claim& c)
 {
     SeatState& s = Data.SeatRec[static_cast<size_t>(c.p)];
-    const int m = s.MeldEnd, fc = s.FirstConcealed, cc = s.ConcealedCount;
+    const int m = s.MeldEnd;
     takeBackDiscard();
-    if (!faceUpWatched(c.p)) {
-        SideSlot(c.p, m - 2) = SideSlot(c.p, fc);
-        SideSlot(c.p, m - 1) = SideSlot(c.p, fc + 1);
-        SideSlot(c.p, m).Img = Data.LastDiscardImage;
-        if (c.kind == ClaimPeng)
-            for (int j = 0; j < 3; ++j) {
-                SideSlot(c.p, m - 2 + j).SlotKind = SlotPeng;
-                SideSlot(c.p, m - 2 + j).Tile = static_cast<std::int16_t>(c.t[static_cast<size_t>(j)]);
-            }
-        SideSlot(c.p, fc + cc) = SideSlot(c.p, fc + 2);
+    if (faceUpWatched(c.p)) {
+        s.ConcealedCount = static_cast<std::int16_t>(s.ConcealedCount - 2);
+        s.FirstConcealed = static_cast<std::int16_t>(s.FirstConcealed + 3);
+    } else {
+        MoveChiPengSlots(c.p, static_cast<std::int16_t>(c.kind), claimTiles(c));
     }
-    s.ConcealedCount = static_cast<std::int16_t>(std::max(0, cc - 2));
-    s.FirstConcealed = static_cast<std::int16_t>(fc + 3);
+    // A seat that held fewer tiles than the claim takes has none left.
+    s.ConcealedCount = std::max<std::int16_t>(s.ConcealedCount, 0);
     if (faceUpWatched(c.p)) {
         if (c.kind == ClaimChi)
             SideMeldChi(static_cast<std::int16_t>(c.t[0]), static_cast<std::int16_t>(c.t[1]));
@@ -173,7 +133,7 @@ void showChiPeng(const Claim& c)
     s.MeldEnd = static_cast<std::int16_t>(m + 3);
     if (c.p != 0 && s.ConcealedCount > 0) {
         const int last = s.FirstConcealed + s.ConcealedCount - 1;
-        if (Image* im = SideImage(SideSlot(c.p, last).Img)) {
+        if (Image* im = SideImage(HandSlot(c.p, last).Img)) {
             SetTileSizes(HandTileSize);
             const TilePlace at = StandingPlace(c.p, last, false);
             SetTileSizes(MeldTileSize);
@@ -189,19 +149,13 @@ void showKong(const Claim& c)
     Data.DrawFromFront = false;
     if (!concealed)
         takeBackDiscard();
-    const int fc = s.FirstConcealed, cc = s.ConcealedCount;
-    if (!faceUpWatched(c.p)) {
-        const int m = s.MeldEnd;
-        // The first three concealed slots, read before any is written over.
-        const TileEntry a = SideSlot(c.p, fc), b = SideSlot(c.p, fc + 1), d = SideSlot(c.p, fc + 2);
-        SideSlot(c.p, m) = a;
-        SideSlot(c.p, m - 1) = b;
-        SideSlot(c.p, m - 2) = d;
-        if (concealed)
-            Data.LastDiscardImage = SideSlot(c.p, fc + cc - 1).Img;
+    if (faceUpWatched(c.p)) {
+        s.ConcealedCount = static_cast<std::int16_t>(s.ConcealedCount - 3);
+        s.FirstConcealed = static_cast<std::int16_t>(s.FirstConcealed + 3);
+    } else {
+        MoveKongSlots(c.p, static_cast<std::int16_t>(c.kind));
     }
-    s.ConcealedCount = static_cast<std::int16_t>(std::max(0, cc - 3));
-    s.FirstConcealed = static_cast<std::int16_t>(fc + 3);
+    s.ConcealedCount = std::max<std::int16_t>(s.ConcealedCount, 0);
     if (faceUpWatched(c.p)) {
         if (concealed)
             SideMeldAnGang(static_cast<std::int16_t>(c.t[0]));
@@ -227,17 +181,19 @@ void showKong(const Claim& c)
     }
     if (fourth) {
         const float raise = 18 * Data.ScaleY;
-        const Image* middle = SideImage(SideSlot(c.p, m - 1).Img);
+        const Image* middle = SideImage(HandSlot(c.p, m - 1).Img);
         const SeatState& seat = s;
         switch (c.p) {
-        case 0: fourth->Move(middle ? middle->Left() : meldPlace(0, m - 1).left, seat.HandY - raise); break;
+        case 0: fourth->Move(middle ? middle->Left() : seat.HandX + static_cast<float>(m - 1) * (tw - 2 * Data.ScaleX),
+                             seat.HandY - raise);
+            break;
         case 2: fourth->Move(seat.HandX - static_cast<float>(m - 1) * tw, seat.HandY - raise); break;
-        default: {
-            const TilePlace at = middle ? TilePlace{middle->Left(), middle->Top()} : meldPlace(c.p, m - 1);
-            fourth->Move(at.left, at.top - raise);
+        default:
+            // Without a middle tile the fourth stays where it lay.
+            if (middle)
+                fourth->Move(middle->Left(), middle->Top() - raise);
             fourth->BringToFront();
             break;
-        }
         }
         const bool face = !concealed || c.p == 0;
         SetTilePicture(Data.LastDiscardImage, face ? SideFacePicture(c.p, c.t[2]) : back);
@@ -245,7 +201,6 @@ void showKong(const Claim& c)
     if (concealed && s.ConcealedCount > 0)
         s.ConcealedCount = static_cast<std::int16_t>(s.ConcealedCount - 1);
     s.MeldEnd = static_cast<std::int16_t>(m + 3);
-    bookKong(c.p, concealed ? GangConcealed : GangOfDiscard, c.t[1]);
 }
 
 // Where tile k of a set-aside stack lies: red dragons on slot 0's place,
@@ -272,22 +227,21 @@ void showOneTileKong(const Claim& c)
     Data.DrawFromFront = false;
     const int work = s.MeldEnd - 2;
     if (!faceUpWatched(c.p))
-        SideSlot(c.p, work) = SideSlot(c.p, s.FirstConcealed + s.ConcealedCount - 1);
+        HandSlot(c.p, work) = HandSlot(c.p, s.FirstConcealed + s.ConcealedCount - 1);
     if (s.ConcealedCount > 0)
         s.ConcealedCount = static_cast<std::int16_t>(s.ConcealedCount - 1);
     if (faceUpWatched(c.p))
         SideMeldAddGang(static_cast<std::int16_t>(t));
     SetTileSizes(MeldTileSize);
-    const int img = SideSlot(c.p, work).Img;
+    const int img = HandSlot(c.p, work).Img;
     Image* tile = SideImage(img);
     if (tile) {
         tile->BringToFront();
         tile->SetBounds(tile->Left(), tile->Top(), Data.TileW[static_cast<size_t>(c.p)],
                         Data.TileH[static_cast<size_t>(c.p)]);
     }
-    bookKong(c.p, GangAdded, t);
     if (t == kRedDragon && s.RedKongCount == 0)
-        SideSlot(c.p, 0) = SideSlot(c.p, work);
+        HandSlot(c.p, 0) = HandSlot(c.p, work);
 
     const bool red = ((t >> 4) & 15) == 1 && (t & 15) == 5;
     if (red || (Data.WildTile > 0 && t == Data.WildTile)) {
@@ -313,39 +267,23 @@ void showOneTileKong(const Claim& c)
     }
 
     // An added kong lies over the middle tile of the seat's peng of that tile.
-    for (int i = c.p == 0 ? 1 : 2; i <= s.MeldEnd - 5; i += 3) {
-        const TileEntry& e = SideSlot(c.p, i);
-        if ((e.Tile & 0xFF) != t || e.SlotKind != SlotPeng)
-            continue;
-        if (!tile)
-            return;
-        const int m = i + 1;
-        const float sx = Data.ScaleX, sy = Data.ScaleY, fm = static_cast<float>(m);
-        const float tw = Data.TileW[static_cast<size_t>(c.p)], th = Data.TileH[static_cast<size_t>(c.p)];
-        switch (c.p) {
-        case 0: tile->Move(s.HandX + fm * (tw - 2 * sx), s.HandY - 18 * sy); break;
-        case 1: tile->Move(s.HandX - 5 * sx * fm, s.HandY + fm * (th - 17 * sy) - 17 * sy); break;
-        case 2: tile->Move(s.HandX - fm * tw, s.HandY - 18 * sy); break;
-        default: {
-            const Image* middle = SideImage(SideSlot(c.p, m).Img);
-            tile->Move(middle ? middle->Left() : meldPlace(3, m).left, s.HandY - fm * (th - 17 * sy) - 17 * sy);
-            break;
-        }
-        }
-        SetTilePicture(img, SideFacePicture(c.p, t));
+    const int i = FindPengMeld(c.p, static_cast<std::int16_t>(t));
+    if (i < 0 || !tile)
         return;
+    const int m = i + 1;
+    const float sx = Data.ScaleX, sy = Data.ScaleY, fm = static_cast<float>(m);
+    const float tw = Data.TileW[static_cast<size_t>(c.p)], th = Data.TileH[static_cast<size_t>(c.p)];
+    switch (c.p) {
+    case 0: tile->Move(s.HandX + fm * (tw - 2 * sx), s.HandY - 18 * sy); break;
+    case 1: tile->Move(s.HandX - 5 * sx * fm, s.HandY + fm * (th - 17 * sy) - 17 * sy); break;
+    case 2: tile->Move(s.HandX - fm * tw, s.HandY - 18 * sy); break;
+    default: {
+        const Image* middle = SideImage(HandSlot(c.p, m).Img);
+        tile->Move(middle ? middle->Left() : s.HandX - 5 * sx * fm - 10 * sx, s.HandY - fm * (th - 17 * sy) - 17 * sy);
+        break;
     }
-}
-
-void markWinner(int p)
-{
-    if (Data.WinnerPos >= 0)
-        return;
-    ScoreForm& score = Score();
-    for (int i = 0; i < 4; ++i)
-        score.ID(i).SetForeColorNumber(0xFF00);
-    Data.WinnerPos = static_cast<std::int16_t>(p);
-    score.ID(p).SetForeColorNumber(0xFF);
+    }
+    SetTilePicture(img, SideFacePicture(c.p, t));
 }
 
 void frontAll(int p, int from, int to, bool front)
@@ -363,10 +301,10 @@ void closing(const Claim& c)
     if (c.p == 1 || c.p == 3) {
         const int first = s.FirstConcealed, last = s.FirstConcealed + s.ConcealedCount - 1;
         for (int k = first; k <= last; ++k)
-            if (Image* im = SideImage(SideSlot(c.p, k).Img))
+            if (Image* im = SideImage(HandSlot(c.p, k).Img))
                 im->SetVisible(false);
         for (int k = first; k <= last; ++k)
-            if (Image* im = SideImage(SideSlot(c.p, k).Img)) {
+            if (Image* im = SideImage(HandSlot(c.p, k).Img)) {
                 im->SetVisible(true);
                 c.p == 1 ? im->BringToFront() : im->SendToBack();
             }
@@ -375,10 +313,10 @@ void closing(const Claim& c)
         return;
     const int wild = s.WildKongCount, red = s.RedKongCount;
     if (c.p == 1) {
-        if (Image* im = SideImage(SideSlot(1, 1).Img); im && SideSlot(1, 1).Img >= 0)
+        if (Image* im = SideImage(HandSlot(1, 1).Img); im && HandSlot(1, 1).Img >= 0)
             im->SendToBack();
         frontAll(1, 5, 3 + wild, true);
-        if (SideSlot(1, 0).Img >= 0) {
+        if (HandSlot(1, 0).Img >= 0) {
             frontAll(1, 0, red - 1, false);
             if (red > wild)
                 frontAll(1, wild, red - 1, true);
@@ -396,6 +334,9 @@ void SideShowMeld(std::int16_t kind, std::uint8_t seat, const std::array<std::in
     WithErrorExit([&] {
         SetTileSizes(MeldTileSize);
         const Claim c{kind, ScreenPosition(seat), {tiles[0] & 0xFF, tiles[1] & 0xFF, tiles[2] & 0xFF}};
+        // The kongs go into the kong table as the own game books them, so
+        // that the settlement names them.
+        BookKong(c.p, kind, tiles);
         if (c.p != 0 && (!Data.Spectating || Data.SpectatorLive))
             announce(c);
         switch (kind) {
@@ -404,7 +345,7 @@ void SideShowMeld(std::int16_t kind, std::uint8_t seat, const std::array<std::in
         case ClaimMingGang:
         case ClaimAnGang: showKong(c); break;
         case ClaimAddGang: showOneTileKong(c); break;
-        case ClaimWin: markWinner(c.p); break;
+        case ClaimWin: MarkFirstWin(c.p); break;
         default: break;
         }
         closing(c);

@@ -1,6 +1,7 @@
 // Deals and draws of the watched table: wall images into a seat's hand row.
 #include "connection/lobby.h"
 #include "platform/runtime_error.h"
+#include "play/claim_display.h"
 #include "play/deal.h"
 #include "shell/main_form.h"
 #include "spectator/side_view.h"
@@ -10,13 +11,6 @@
 #include "table/tile_pictures.h"
 
 namespace jc {
-
-TileEntry& SideSlot(int p, int s)
-{
-    CheckIndex(p, 0, 3, "seat position");
-    CheckIndex(s, 0, 17, "hand slot");
-    return Data.SeatRec[static_cast<size_t>(p)].Hand[static_cast<size_t>(s)];
-}
 
 Image* SideImage(int img)
 {
@@ -54,7 +48,7 @@ void layWatched(int img, int s, int code)
 
 TileEntry& enter(int p, int s, int img, int code)
 {
-    TileEntry& e = SideSlot(p, s);
+    TileEntry& e = HandSlot(p, s);
     e.Img = static_cast<std::int16_t>(img);
     e.SlotKind = SlotConcealed;
     if (p == 0)
@@ -68,7 +62,7 @@ void drawWatched(int s, int code)
     const bool inPlay = Data.DealDone;
     if (inPlay)
         for (int k = seat.FirstConcealed; k <= seat.FirstConcealed + seat.ConcealedCount - 2; ++k)
-            SidePlaceWatched(SideSlot(0, k).Img, k);
+            SidePlaceWatched(HandSlot(0, k).Img, k);
     const bool fromFront = Data.DrawFromFront;
     const int img = fromFront ? TakeFromWallFront() : TakeFromWallBack();
     enter(0, s, img, code);
@@ -81,8 +75,8 @@ void drawWatched(int s, int code)
     const bool complete = seat.ConcealedCount == 14 || (seat.ConcealedCount == 13 && !seat.DealerFlag);
     if (watchedVisible() && !inPlay && complete && Data.SpectatorLive) {
         for (int k = seat.FirstConcealed; k < seat.FirstConcealed + seat.ConcealedCount; ++k)
-            if (SideImage(SideSlot(0, k).Img))
-                SetTilePicture(SideSlot(0, k).Img, 7);
+            if (SideImage(HandSlot(0, k).Img))
+                SetTilePicture(HandSlot(0, k).Img, 7);
         if (QWidget* w = MainForm().Window())
             w->repaint();
         SleepSeconds(0.8f);

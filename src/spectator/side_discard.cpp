@@ -4,6 +4,7 @@
 
 #include "connection/lobby.h"
 #include "platform/runtime_error.h"
+#include "play/claim_display.h"
 #include "play/deal.h"
 #include "play/discard_display.h"
 #include "shell/main_form.h"
@@ -36,7 +37,7 @@ int watchedSlot(int tile)
     const SeatState& s = Data.SeatRec[0];
     const int last = s.FirstConcealed + s.ConcealedCount - 1;
     for (int k = last; k >= s.FirstConcealed; --k)
-        if ((SideSlot(0, k).Tile & 0xFF) == (tile & 0xFF))
+        if ((HandSlot(0, k).Tile & 0xFF) == (tile & 0xFF))
             return k;
     return last;
 }
@@ -68,7 +69,7 @@ void SideShowDiscard(std::uint8_t seat, std::int16_t tile, std::int16_t)
                 return;
             const bool faceUp = p == 0 && Data.Player[0].HandVisible != 0;
             slot = faceUp ? watchedSlot(tile) : s.FirstConcealed + s.ConcealedCount - 1;
-            Data.LastDiscardImage = SideSlot(p, slot).Img;
+            Data.LastDiscardImage = HandSlot(p, slot).Img;
         });
         const int img = Data.LastDiscardImage;
         step([&] { SetTilePicture(img, SideFacePicture(p, tile & 0xFF)); });
@@ -98,8 +99,8 @@ void SideShowDiscard(std::uint8_t seat, std::int16_t tile, std::int16_t)
             if (p != 0 || Data.Player[0].HandVisible == 0 || slot < 0)
                 return;
             for (int k = slot; k <= s.FirstConcealed + s.ConcealedCount - 2; ++k) {
-                SideSlot(0, k) = SideSlot(0, k + 1);
-                SidePlaceWatched(SideSlot(0, k).Img, k);
+                HandSlot(0, k) = HandSlot(0, k + 1);
+                SidePlaceWatched(HandSlot(0, k).Img, k);
             }
         });
         Data.TileW[static_cast<size_t>(p)] = ScaledX(HandTileSize[p][0]);

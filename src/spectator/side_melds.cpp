@@ -1,5 +1,6 @@
 #include "spectator/side_melds.h"
 
+#include "play/claim_display.h"
 #include "play/deal.h"
 #include "shell/main_form.h"
 #include "spectator/side_view.h"
@@ -15,7 +16,7 @@ std::vector<int> PickRunSlots(int first, int n, const std::vector<int>& codes)
     for (int code : codes) {
         int pick = -1;
         for (int k = 0; k < n && pick < 0; ++k)
-            if (!taken[static_cast<size_t>(k)] && (SideSlot(0, first + k).Tile & 0xFF) == (code & 0xFF))
+            if (!taken[static_cast<size_t>(k)] && (HandSlot(0, first + k).Tile & 0xFF) == (code & 0xFF))
                 pick = k;
         for (int k = n - 1; k >= 0 && pick < 0; --k)
             if (!taken[static_cast<size_t>(k)])
@@ -39,7 +40,7 @@ std::vector<TileEntry> takeIntoMeld(int first, int n, const std::vector<int>& co
     const std::vector<int> picked = PickRunSlots(first, n, codes);
     std::vector<TileEntry> run;
     for (int k = 0; k < n; ++k)
-        run.push_back(SideSlot(0, first + k));
+        run.push_back(HandSlot(0, first + k));
     std::vector<TileEntry> out;
     const int m = Data.SeatRec[0].MeldEnd;
     for (size_t i = 0; i < picked.size(); ++i) {
@@ -48,7 +49,7 @@ std::vector<TileEntry> takeIntoMeld(int first, int n, const std::vector<int>& co
         e.Tile = static_cast<std::int16_t>(codes[i] & 0xFF);
         e.SlotKind = static_cast<std::int16_t>(kind);
         if (static_cast<int>(i) < meld)
-            SideSlot(0, m - 2 + static_cast<int>(i)) = e;
+            HandSlot(0, m - 2 + static_cast<int>(i)) = e;
         else
             out.push_back(e);
     }
@@ -60,7 +61,7 @@ std::vector<TileEntry> takeIntoMeld(int first, int n, const std::vector<int>& co
         if (gone)
             continue;
         const TileEntry& e = run[static_cast<size_t>(k)];
-        SideSlot(0, to) = e;
+        HandSlot(0, to) = e;
         if (Image* im = SideImage(e.Img))
             im->SetLeft(im->Left() + static_cast<float>((to - (first + k)) * Data.TileW[0]));
         ++to;
@@ -76,14 +77,14 @@ void SideMeldChi(std::int16_t a, std::int16_t b)
 {
     const int f = watched().FirstConcealed - 3;
     takeIntoMeld(f, watched().ConcealedCount + 2, {a, b}, 2, SlotChi, f + 3);
-    SideSlot(0, watched().MeldEnd) = {SlotChi, Data.LastDiscardTile, Data.LastDiscardImage};
+    HandSlot(0, watched().MeldEnd) = {SlotChi, Data.LastDiscardTile, Data.LastDiscardImage};
 }
 
 void SideMeldPeng(std::int16_t t)
 {
     const int f = watched().FirstConcealed - 3;
     takeIntoMeld(f, watched().ConcealedCount + 2, {t, t}, 2, SlotPeng, f + 3);
-    SideSlot(0, watched().MeldEnd) = {SlotPeng, static_cast<std::int16_t>(t & 0xFF), Data.LastDiscardImage};
+    HandSlot(0, watched().MeldEnd) = {SlotPeng, static_cast<std::int16_t>(t & 0xFF), Data.LastDiscardImage};
 }
 
 void SideMeldMingGang(std::int16_t t)

@@ -1,7 +1,8 @@
 #pragma once
 // The spectator's displays of the watched table's deals, draws, discards and
-// claims, and what they share: tile sizes, the places of hand and meld slots
-// and the checked access to slots and images.
+// claims, and what they share: meld tile sizes, the checked access to images
+// and tile faces, the watched hand's row.
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -22,15 +23,13 @@ void SideLayoutDiscards();
 // the wild tile is told apart from an added kong by t2.
 struct ClaimAnnouncement {
     int word;
-    const char* voice;
+    QString voice;
 };
 ClaimAnnouncement SideAnnouncement(int kind, int t2);
 
 // The lying size of meld tiles, in design pixels.
 inline constexpr int MeldTileSize[4][2] = {{45, 56}, {45, 35}, {34, 40}, {45, 35}};
 
-// Slot s of position p's record; a slot outside 0..17 is a run-time error.
-TileEntry& SideSlot(int p, int s);
 // The tile image of an index, or nullptr for -1 (a slot without a tile); any
 // other index outside the 136 images is a run-time error.
 Image* SideImage(int img);

@@ -113,7 +113,7 @@ TEST_P(SideClaim, AnnouncementsByKind)
                    Case{ClaimWin, 0x23, 7, "09"}, Case{1, 0, -1, ""}}) {
         const ClaimAnnouncement a = SideAnnouncement(c.kind, c.t2);
         EXPECT_EQ(a.word, c.word) << c.kind;
-        EXPECT_STREQ(a.voice, c.voice) << c.kind;
+        EXPECT_EQ(a.voice, QString::fromLatin1(c.voice)) << c.kind;
     }
 }
 

@@ -1,0 +1,194 @@
+// The reply time-out acting for an idle player: buttons off the table, the
+// pass, and the discard of the last concealed tile on the own turn.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "connection/main_loop.h"
+#include "play/timeout_action.h"
+#include "table/table_fixture.h"
+
+namespace jc {
+namespace {
+
+using test::BothScales;
+
+struct Frame {
+    int code, seat;
+    std::array<int, 4> v;
+    bool operator==(const Frame&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Frame& f)
+{
+    return os << "{" << f.code << " seat " << f.seat << " " << std::hex << f.v[0] << "," << f.v[1] << ","
+              << f.v[2] << "," << f.v[3] << std::dec << "}";
+}
+
+// Every frame put in the send ring, in the order they go on the wire.
+std::vector<Frame> Queued()
+{
+    std::vector<Frame> out;
+    for (int at = 0; at + FrameSize <= Data.SendWritePos; at += FrameSize) {
+        const auto* b = &Data.SendRing[static_cast<size_t>(at)];
+        Frame f{b[2] << 8 | b[3], b[6], {}};
+        for (size_t i = 0; i < 4; ++i)
+            f.v[i] = b[8 + 2 * i] << 8 | b[9 + 2 * i];
+        EXPECT_EQ(b[5], 0);
+        EXPECT_EQ(b[7], 0);
+        out.push_back(f);
+    }
+    return out;
+}
+
+const Frame kPass{MsgClaim, 4, {ClaimPass, 0, 0, 0}};
+Frame DiscardOf(int tile) { return {MsgDiscard, 4, {0, 0, 0, 0x4000 | tile}}; }
+
+class Timeout : public BothScales {
+protected:
+    void SetUp() override
+    {
+        BothScales::SetUp();
+        Data.SeatRec[0].SeatBit = 4;
+        Data.ReplyState = 3;
+        Data.ReplySent = false;
+        MainFormWindow& f = MainForm();
+        // An offer on the table: every button shown with its offered picture.
+        for (int i = 0; i <= 4; ++i) {
+            LoadResourcePicture(f.Operation(i), OperationPics[static_cast<size_t>(3 * i + 1)]);
+            f.Operation(i).SetEnabled(true);
+            f.Operation(i).SetVisible(true);
+            f.Gang(i).SetEnabled(true);
+            f.Gang(i).SetVisible(true);
+        }
+        for (int i = 0; i <= 5; ++i) {
+            f.Chi(i).SetEnabled(true);
+            f.Chi(i).SetVisible(true);
+        }
+    }
+
+    // count concealed tiles from slot first, the last one tile last.
+    void Hold(int first, int count, int last = 0x47)
+    {
+        SeatState& own = Data.SeatRec[0];
+        own.FirstConcealed = static_cast<std::int16_t>(first);
+        own.ConcealedCount = static_cast<std::int16_t>(count);
+        for (int s = first; s < first + count; ++s) {
+            TileEntry& e = own.Hand[static_cast<size_t>(s)];
+            e.SlotKind = SlotConcealed;
+            e.Tile = static_cast<std::int16_t>(s == first + count - 1 ? last : 0x21 + s % 9);
+            e.Img = static_cast<std::int16_t>(40 + s);
+            SetTilePicture(e.Img, 144 + TileIndex(e.Tile));
+            MainForm().MJ_Image(e.Img).SetBounds(X(19) + 48.0f * s, Y(564), X(48), Y(71));
+        }
+    }
+};
+
+TEST_P(Timeout, EveryClaimAndChoiceButtonLeavesTheTable)
+{
+    Hold(4, 13);
+    TimeoutActDefault();
+    MainFormWindow& f = MainForm();
+    for (int i = 0; i <= 4; ++i) {
+        EXPECT_FALSE(f.Operation(i).Visible()) << i;
+        EXPECT_FALSE(f.Operation(i).Enabled()) << i;
+        EXPECT_EQ(f.Operation(i).PictureId(), OperationPics[static_cast<size_t>(3 * i)].toInt()) << i;
+        EXPECT_FALSE(f.Gang(i).Visible()) << i;
+        EXPECT_FALSE(f.Gang(i).Enabled()) << i;
+    }
+    for (int i = 0; i <= 5; ++i) {
+        EXPECT_FALSE(f.Chi(i).Visible()) << i;
+        EXPECT_FALSE(f.Chi(i).Enabled()) << i;
+    }
+}
+
+TEST_P(Timeout, WhatIsSentForEachHandAndAnswer)
+{
+    const struct {
+        const char* name;
+        int first, count;
+        bool replySent;
+        std::vector<Frame> frames;
+        int discardSlot;
+    } cases[] = {
+        {"another seat's discard", 4, 13, false, {kPass}, -1},
+        {"the own turn after a draw", 4, 14, false, {kPass, DiscardOf(0x47)}, 17},
+        {"an answer already sent", 4, 14, true, {DiscardOf(0x47)}, 17},
+        {"an answer sent, nothing to discard", 7, 10, true, {}, -1},
+        {"two tiles after four melds", 16, 2, false, {kPass, DiscardOf(0x47)}, 17},
+        {"five tiles after three melds", 13, 5, false, {kPass, DiscardOf(0x47)}, 17},
+        {"a lone tile after four melds", 16, 1, false, {kPass}, -1},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Hold(c.first, c.count);
+        Data.ReplySent = c.replySent;
+        Data.MayDiscard = true;
+        EXPECT_EQ(TimeoutDiscardSlot(), c.discardSlot) << c.name;
+        TimeoutActDefault();
+        EXPECT_EQ(Queued(), c.frames) << c.name;
+        EXPECT_TRUE(Data.ReplySent) << c.name;
+        const bool discarded = c.discardSlot >= 0;
+        EXPECT_EQ(Data.SeatRec[0].ConcealedCount, c.count - (discarded ? 1 : 0)) << c.name;
+        EXPECT_EQ(Data.MayDiscard, !discarded) << c.name;
+        // A second expiry without a new offer sends nothing more.
+        TimeoutActDefault();
+        EXPECT_EQ(Queued(), c.frames) << c.name;
+    }
+}
+
+TEST_P(Timeout, TheDiscardLiesFaceUpInTheCentreOfTheTable)
+{
+    Hold(4, 14, 0x83);
+    Data.LastDiscarder = 2;
+    const TileEntry before = Data.SeatRec[0].Hand[17];
+    MainForm().MJ_Image(before.Img).BringToFront();
+    TimeoutActDefault();
+
+    MainFormWindow& f = MainForm();
+    const Image& img = f.MJ_Image(before.Img);
+    const float w = std::nearbyint(X(36)), h = std::nearbyint(Y(50));
+    EXPECT_EQ(Data.TileW[0], w);
+    EXPECT_EQ(Data.TileH[0], h);
+    EXPECT_EQ(img.Width(), w);
+    EXPECT_EQ(img.Height(), h);
+    EXPECT_FLOAT_EQ(img.Left(), (f.Pic1->Width() - w) / 2);
+    EXPECT_FLOAT_EQ(img.Top(), (f.Pic1->Height() - h) / 2);
+    EXPECT_TRUE(img.Visible());
+    EXPECT_EQ(img.PictureId(), 201 + TileIndex(0x83));
+    EXPECT_EQ(img.StackIndex(), 0);
+    EXPECT_EQ(Data.LastDiscardImage, before.Img);
+    EXPECT_EQ(Data.LastDiscarder, 0);
+    // The slot keeps its entry beyond the concealed count; nothing else moves.
+    const TileEntry after = Data.SeatRec[0].Hand[17];
+    EXPECT_EQ(after.Tile, before.Tile);
+    EXPECT_EQ(after.Img, before.Img);
+    EXPECT_EQ(f.MJ_Image(Data.SeatRec[0].Hand[16].Img).Left(), X(19) + 48.0f * 16);
+}
+
+TEST_P(Timeout, AHandBeyondItsSlotsIsARunTimeError)
+{
+    Hold(4, 14);
+    Data.SeatRec[0].FirstConcealed = 6;
+    EXPECT_THROW(TimeoutActDefault(), RuntimeError);
+}
+
+// The reply countdown's last second runs the time-out.
+TEST_P(Timeout, RunsWhenTheReplyCountdownRunsOut)
+{
+    Hold(4, 14);
+    Data.ReplyState = 0;
+    Data.Countdown = 1;
+    Data.ReplyWait = true;
+    Data.ReplyTicks = 0;
+    for (int tick = 0; tick < 20; ++tick)
+        MainForm_TimerBong_Timer();
+    EXPECT_EQ(Queued(), (std::vector<Frame>{kPass, DiscardOf(0x47)}));
+    EXPECT_EQ(Data.ReplyState, 3);
+    EXPECT_FALSE(Data.ReplyWait);
+}
+
+JC_BOTH_SCALES(Timeout);
+
+} // namespace
+} // namespace jc

@@ -1,0 +1,204 @@
+// The pao dialog: the dealer's count, the others' agreement, the five-second
+// countdown that answers by default, and a dialog that is set up once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <vector>
+
+#include "play/paopai_form.h"
+#include "support/fakes.h"
+#include "shell/main_form.h"
+#include "table/data.h"
+
+namespace jc {
+namespace {
+
+using test::TableTest;
+
+struct Answer {
+    int seat, step, value;
+    bool operator==(const Answer&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Answer& a)
+{
+    return os << "{seat " << a.seat << " step " << a.step << " value " << a.value << "}";
+}
+
+// Every MsgPao frame put in the send ring; the fields that must be zero are
+// checked on the way.
+std::vector<Answer> Answers()
+{
+    std::vector<Answer> out;
+    for (int at = 0; at + FrameSize <= Data.SendWritePos; at += FrameSize) {
+        const auto* b = &Data.SendRing[static_cast<size_t>(at)];
+        EXPECT_EQ(b[2] << 8 | b[3], MsgPao);
+        EXPECT_EQ(b[5], 0);
+        EXPECT_EQ(b[7], 0);
+        EXPECT_EQ(b[8] << 8 | b[9], 0);
+        EXPECT_EQ(b[12] << 8 | b[13], 0);
+        out.push_back({b[6], b[10] << 8 | b[11], b[14] << 8 | b[15]});
+    }
+    return out;
+}
+
+const Answer kCountZero{2, 0, 0};
+const Answer kAgree{2, 2, 1};
+const Answer kDisagree{2, 2, 0};
+
+class Pao : public TableTest {
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        Data.SeatRec[0].SeatBit = 2;
+    }
+
+    // Opens the dialog as the pao request (dealer) or the dealer's count
+    // (the others) does.
+    PaopaiForm& Open(bool dealer, int count = 3)
+    {
+        Data.SeatRec[0].DealerFlag = dealer;
+        PaopaiForm& form = Paopai();
+        Data.PaoChoiceOpen = dealer;
+        for (int i = 0; i < 12; ++i)
+            form.Img_pao(i).SetVisible(dealer);
+        form.Ima_g(0).SetVisible(!dealer);
+        form.Ima_g(1).SetVisible(!dealer);
+        form.lb_paopai->SetCaption(dealer ? QStringLiteral("请选择跑牌数(默认为 0跑)：")
+                                          : QStringLiteral("庄家跑牌数为：%1 (默认为同意)").arg(count));
+        form.Show();
+        form.pp->SetCaption(QStringLiteral("5"));
+        form.PP_time.SetEnabled(true);
+        return form;
+    }
+
+    // A left click on a control of the dialog, as the window system sends it.
+    static void Click(const Control& c)
+    {
+        QWidget* w = c.Widget();
+        const QPointF at = QRectF(w->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+
+    static void Answered(const PaopaiForm& form)
+    {
+        EXPECT_FALSE(form.Visible());
+        EXPECT_FALSE(form.PP_time.Enabled());
+        EXPECT_FALSE(form.PP_time.Active());
+    }
+};
+
+TEST_F(Pao, TheDealersCountClickSendsThatCountOnce)
+{
+    PaopaiForm& form = Open(true);
+    Click(form.Img_pao(7));
+    EXPECT_EQ(Answers(), (std::vector<Answer>{{2, 0, 7}}));
+    Answered(form);
+    EXPECT_TRUE(Data.PaoChoiceOpen);
+}
+
+TEST_F(Pao, TheOthersAnswerByClick)
+{
+    const struct {
+        int index;
+        Answer answer;
+    } cases[] = {{0, kDisagree}, {1, kAgree}};
+    for (const auto& c : cases) {
+        SetUp();
+        PaopaiForm& form = Open(false);
+        Click(form.Ima_g(c.index));
+        EXPECT_EQ(Answers(), std::vector<Answer>{c.answer}) << c.index;
+        Answered(form);
+    }
+}
+
+// Five seconds without a click: 4, 3, 2, 1 on the way, the default at 0.
+TEST_F(Pao, TheCountdownAnswersByDefault)
+{
+    const struct {
+        bool dealer;
+        Answer answer;
+    } cases[] = {{true, kCountZero}, {false, kAgree}};
+    for (const auto& c : cases) {
+        SetUp();
+        PaopaiForm& form = Open(c.dealer);
+        for (const char* shown : {"4", "3", "2", "1"}) {
+            Paopai_PP_time_Timer();
+            EXPECT_EQ(form.pp->Caption(), QString::fromLatin1(shown));
+            EXPECT_TRUE(Answers().empty());
+            EXPECT_TRUE(form.Visible());
+        }
+        Paopai_PP_time_Timer();
+        EXPECT_EQ(form.pp->Caption(), QStringLiteral("0"));
+        EXPECT_EQ(Answers(), std::vector<Answer>{c.answer}) << c.dealer;
+        EXPECT_FALSE(Data.PaoChoiceOpen);
+        Answered(form);
+    }
+}
+
+TEST_F(Pao, ACountClickOutsideTheChoiceOnlyHidesTheDialog)
+{
+    PaopaiForm& form = Open(false);
+    Paopai_Img_pao_Click(4);
+    EXPECT_TRUE(Answers().empty());
+    EXPECT_FALSE(form.Visible());
+}
+
+TEST_F(Pao, AClickOnAPictureThatIsNoCountTakesTheErrorPath)
+{
+    Open(true);
+    EXPECT_TRUE(Ends([] { Paopai_Img_pao_Click(12); }));
+    EXPECT_TRUE(Ends([] { Paopai_Ima_g_Click(-1); }));
+    EXPECT_TRUE(Answers().empty());
+}
+
+TEST_F(Pao, TheDialogIsSetUpOnceCentredAndKeptAboveTheMainWindow)
+{
+    QWidget* main = MainForm().Window();
+    main->setGeometry(0, 0, 1024, 768);
+    PaopaiForm& form = Open(true);
+    QWidget* dialog = form.Window();
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dialog->size(), QSize(350, 200));
+    EXPECT_EQ(dialog->pos(), QPoint((1024 - 350) / 2, (768 - 200) / 2));
+    Click(form.Img_pao(2));
+
+    // The user moved it; the next hand opens it where it was left.
+    dialog->move(40, 30);
+    Open(false);
+    EXPECT_EQ(dialog->pos(), QPoint(40, 30));
+    EXPECT_EQ(form.pp->Caption(), QStringLiteral("5"));
+    Click(form.Ima_g(1));
+    EXPECT_EQ(Answers(), (std::vector<Answer>{{2, 0, 2}, kAgree}));
+}
+
+TEST_F(Pao, TheCountsAndAnswersSitWhereTheDialogShowsThem)
+{
+    PaopaiForm& form = Open(true);
+    const float columns[6] = {12, 68, 123, 179, 234, 290};
+    for (int i = 0; i < 12; ++i) {
+        const Image& img = form.Img_pao(i);
+        EXPECT_EQ(img.Left(), columns[i % 6]) << i;
+        EXPECT_EQ(img.Top(), i < 6 ? 74 : 118) << i;
+        EXPECT_EQ(img.Width(), 43);
+        EXPECT_EQ(img.Height(), 24);
+        EXPECT_TRUE(img.HasPicture()) << i;
+        EXPECT_TRUE(img.HandCursor());
+    }
+    EXPECT_EQ(form.Ima_g(1).Left(), 70);
+    EXPECT_EQ(form.Ima_g(0).Left(), 194);
+    EXPECT_TRUE(form.Ima_g(0).HasPicture());
+    EXPECT_NE(form.Ima_g(0).Picture().cacheKey(), form.Ima_g(1).Picture().cacheKey());
+    EXPECT_EQ(form.pp->Left(), 168);
+    EXPECT_EQ(form.lb_paopai->ForeColor(), QColor(255, 192, 128));
+}
+
+} // namespace
+} // namespace jc

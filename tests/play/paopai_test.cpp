@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <vector>
 
+#include "connection/server_frames.h"
 #include "play/paopai_form.h"
 #include "support/fakes.h"
 #include "shell/main_form.h"
@@ -14,6 +15,8 @@
 namespace jc {
 namespace {
 
+using test::Deliver;
+using test::ServerFrame;
 using test::TableTest;
 
 struct Answer {
@@ -55,22 +58,17 @@ protected:
         Data.SeatRec[0].SeatBit = 2;
     }
 
-    // Opens the dialog as the pao request (dealer) or the dealer's count
-    // (the others) does.
+    // Opens the dialog through the dispatcher: the pao request names the own
+    // seat the dealer, or the dealer's count is put to the others.
     PaopaiForm& Open(bool dealer, int count = 3)
     {
         Data.SeatRec[0].DealerFlag = dealer;
+        if (dealer)
+            Deliver(ServerFrame(MsgPao, 2, {0, 1, 0, 0}));
+        else
+            Deliver(ServerFrame(MsgPao, 8, {0, 0, 0, count}));
         PaopaiForm& form = Paopai();
-        Data.PaoChoiceOpen = dealer;
-        for (int i = 0; i < 12; ++i)
-            form.Img_pao(i).SetVisible(dealer);
-        form.Ima_g(0).SetVisible(!dealer);
-        form.Ima_g(1).SetVisible(!dealer);
-        form.lb_paopai->SetCaption(dealer ? QStringLiteral("请选择跑牌数(默认为 0跑)：")
-                                          : QStringLiteral("庄家跑牌数为：%1 (默认为同意)").arg(count));
-        form.Show();
-        form.pp->SetCaption(QStringLiteral("5"));
-        form.PP_time.SetEnabled(true);
+        EXPECT_TRUE(form.Visible());
         return form;
     }
 
@@ -198,6 +196,22 @@ TEST_F(Pao, TheCountsAndAnswersSitWhereTheDialogShowsThem)
     EXPECT_NE(form.Ima_g(0).Picture().cacheKey(), form.Ima_g(1).Picture().cacheKey());
     EXPECT_EQ(form.pp->Left(), 168);
     EXPECT_EQ(form.lb_paopai->ForeColor(), QColor(255, 192, 128));
+}
+
+// What the server may send wrongly: counts the dialog has no picture for.
+TEST_F(Pao, ACountOutsideZeroToElevenIsOnlyText)
+{
+    for (int count : {12, 200, 255}) {
+        SetUp();
+        PaopaiForm& form = Open(false, count);
+        EXPECT_EQ(form.lb_paopai->Caption(), QStringLiteral("庄家跑牌数为：%1 (默认为同意)").arg(count));
+        for (int i = 0; i < 5; ++i)
+            Paopai_PP_time_Timer();
+        EXPECT_EQ(Answers(), std::vector<Answer>{kAgree}) << count;
+        // The result with that count and every seat bit set.
+        Deliver(ServerFrame(MsgPao, 0, {0, 3, count, 0xFF}));
+        EXPECT_TRUE(MainForm().Label_paopai->Caption().contains(QString::number(count))) << count;
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "connection/lobby.h"
+#include "connection/server_frames.h"
 #include "play/reveal.h"
 #include "table/helpers.h"
 #include "table/table_fixture.h"
@@ -269,6 +271,25 @@ TEST_P(RevealBadInput, ACountThatRunsPastTheHandIsARunTimeError)
     // Slot 18 does not exist: the dispatcher's error path takes over there.
     EXPECT_THROW(RevealAll(3, std::vector<std::int16_t>(20, 0x11)), RuntimeError);
     EXPECT_EQ(Data.SeatRec[3].Hand[17].Tile, 0x11);
+}
+
+// The same frames as the server sends them: the reader keeps the seat's low
+// nibble, and a run-time error ends the program the dispatcher's way.
+TEST_P(RevealBadInput, FramesFromTheServer)
+{
+    using test::Deliver;
+    using test::ServerFrame;
+    Deliver(ServerFrame(MsgRevealHand, 0xF3, {0x11, 0x12, 0x13, 0x14}));
+    Deliver(ServerFrame(MsgRevealHand, 0x10, {0x11, 0x12, 0x13, 0x14}));
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_EQ(Data.SeatRec[static_cast<size_t>(p)].ConcealedCount, 13);
+
+    Data.SeatRec[3].ConcealedCount = 40;
+    EXPECT_TRUE(Ends([] {
+        for (int m = 0; m < 6; ++m)
+            Deliver(ServerFrame(MsgRevealHand, 2, {0x11, 0x12, 0x13, 0x14}));
+    }));
+    EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 1);
 }
 
 JC_BOTH_SCALES(RevealBadInput);

@@ -37,6 +37,10 @@ void TableTest::TearDown()
     SetMessageBoxHandler(nullptr);
     SetLobbyLink(nullptr);
     SetClock(nullptr);
+    // Pop-ups left loaded would outlive the application at exit.
+    UnloadBoards();
+    UnloadTalk();
+    UnloadPaopai();
     UnloadMainForm();
 }
 

@@ -18,8 +18,13 @@ TEST(WholeHand, PlaysThroughWithNoInputAtAll)
 
     // The pao default after 5 s, two turns of 8 s, the 15 s continue
     // countdown and the table's own pauses.
-    ASSERT_TRUE(h.Server().WaitForLine(QStringLiteral(": hold"), 120000))
-        << h.Server().Lines().join(QLatin1Char('\n')).toStdString();
+    const auto reachedHold = [&] {
+        for (const QString& l : h.Server().Lines())
+            if (l.endsWith(QLatin1String(" hold")) || l.contains(QLatin1String("fail")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(reachedHold, 120000)) << h.Server().Lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
     // What the client sent after the seating: exactly the time-outs' answers and ready.
     const QStringList expected = {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "connection/main_loop.h"
+#include "play/hand_fixture.h"
 #include "play/timeout_action.h"
 #include "table/table_fixture.h"
 
@@ -189,6 +190,50 @@ TEST_P(Timeout, RunsWhenTheReplyCountdownRunsOut)
 }
 
 JC_BOTH_SCALES(Timeout);
+
+// An own turn nobody plays, from the server's offer to the next seat's draw:
+// the countdown's 8 seconds, the time-out's frames, the server's broadcast
+// of the discard, and the tile laid into the own river.
+class IdleTurn : public test::HandTable {};
+
+TEST_F(IdleTurn, TheOfferTimesOutAndTheDrawnTileGoesToTheRiver)
+{
+    StartHand(0);
+    DealAll(0);
+    SeatState& own = Data.SeatRec[0];
+    ASSERT_EQ(own.ConcealedCount, 14);
+    const TileEntry last = own.Hand[static_cast<size_t>(own.FirstConcealed + 13)];
+    test::Deliver(test::ServerFrame(MsgClaimOptions, Bit(0), {2, 0, 0, 0}));
+    ASSERT_TRUE(Data.ReplyWait);
+
+    // Seven seconds leave the turn open; the eighth answers it.
+    for (int tick = 0; tick < 7 * 20; ++tick)
+        MainForm_TimerBong_Timer();
+    EXPECT_EQ(Data.ReplyState, 0);
+    EXPECT_EQ(own.ConcealedCount, 14);
+    for (int tick = 0; tick < 20; ++tick)
+        MainForm_TimerBong_Timer();
+    EXPECT_EQ(Data.ReplyState, 3);
+    EXPECT_EQ(own.ConcealedCount, 13);
+    std::vector<Frame> sent;
+    for (const Frame& f : Queued())
+        if (f.code == MsgClaim || f.code == MsgDiscard)
+            sent.push_back(f);
+    const int bit = Bit(0);
+    EXPECT_EQ(sent, (std::vector<Frame>{{MsgClaim, bit, {ClaimPass, 0, 0, 0}},
+                                        {MsgDiscard, bit, {0, 0, 0, 0x4000 | last.Tile}}}));
+    const Image& img = Img(last.Img);
+    const float centreLeft = (MainForm().Pic1->Width() - 36) / 2;
+    EXPECT_FLOAT_EQ(img.Left(), centreLeft);
+
+    // The broadcast leaves the own tile where it lies; the next draw moves it.
+    test::Deliver(test::ServerFrame(MsgDiscard, bit, {0, 0, 0, last.Tile}));
+    EXPECT_EQ(Data.LastDiscardImage, last.Img);
+    EXPECT_FLOAT_EQ(img.Left(), centreLeft);
+    Draw(3);
+    EXPECT_FLOAT_EQ(img.Left(), 358);
+    EXPECT_FLOAT_EQ(img.Top(), 438);
+}
 
 } // namespace
 } // namespace jc

@@ -8,6 +8,7 @@
 
 #include "connection/server_frames.h"
 #include "play/paopai_form.h"
+#include "play/play_fixture.h"
 #include "support/fakes.h"
 #include "shell/main_form.h"
 #include "table/data.h"
@@ -19,36 +20,16 @@ using test::Deliver;
 using test::ServerFrame;
 using test::TableTest;
 
-struct Answer {
-    int seat, step, value;
-    bool operator==(const Answer&) const = default;
-};
+using test::Sent;
 
-std::ostream& operator<<(std::ostream& os, const Answer& a)
-{
-    return os << "{seat " << a.seat << " step " << a.step << " value " << a.value << "}";
-}
+// Every frame the client sent: here only pao answers.
+std::vector<Sent> Answers() { return test::SentFrames(); }
 
-// Every MsgPao frame put in the send ring; the fields that must be zero are
-// checked on the way.
-std::vector<Answer> Answers()
-{
-    std::vector<Answer> out;
-    for (int at = 0; at + FrameSize <= Data.SendWritePos; at += FrameSize) {
-        const auto* b = &Data.SendRing[static_cast<size_t>(at)];
-        EXPECT_EQ(b[2] << 8 | b[3], MsgPao);
-        EXPECT_EQ(b[5], 0);
-        EXPECT_EQ(b[7], 0);
-        EXPECT_EQ(b[8] << 8 | b[9], 0);
-        EXPECT_EQ(b[12] << 8 | b[13], 0);
-        out.push_back({b[6], b[10] << 8 | b[11], b[14] << 8 | b[15]});
-    }
-    return out;
-}
-
-const Answer kCountZero{2, 0, 0};
-const Answer kAgree{2, 2, 1};
-const Answer kDisagree{2, 2, 0};
+// MsgPao from seat 2: Value(1) the step (0 the dealer's count, 2 an answer), Value(3) the count or answer.
+const Sent kCountZero{MsgPao, 2, {0, 0, 0, 0}};
+const Sent kAgree{MsgPao, 2, {0, 2, 0, 1}};
+const Sent kDisagree{MsgPao, 2, {0, 2, 0, 0}};
+Sent CountOf(int n) { return {MsgPao, 2, {0, 0, 0, n}}; }
 
 class Pao : public TableTest {
 protected:
@@ -72,8 +53,8 @@ protected:
         return form;
     }
 
-    // A left click on a control of the dialog, as the window system sends it.
-    static void Click(const Control& c)
+    // A left click on a control of the dialog window, as the window system sends it.
+    static void ClickOn(const Control& c)
     {
         QWidget* w = c.Widget();
         const QPointF at = QRectF(w->rect()).center();
@@ -96,8 +77,8 @@ protected:
 TEST_F(Pao, TheDealersCountClickSendsThatCountOnce)
 {
     PaopaiForm& form = Open(true);
-    Click(form.Img_pao(7));
-    EXPECT_EQ(Answers(), (std::vector<Answer>{{2, 0, 7}}));
+    ClickOn(form.Img_pao(7));
+    EXPECT_EQ(Answers(), std::vector<Sent>{CountOf(7)});
     Answered(form);
     EXPECT_TRUE(Data.PaoChoiceOpen);
 }
@@ -106,13 +87,13 @@ TEST_F(Pao, TheOthersAnswerByClick)
 {
     const struct {
         int index;
-        Answer answer;
+        Sent answer;
     } cases[] = {{0, kDisagree}, {1, kAgree}};
     for (const auto& c : cases) {
         SetUp();
         PaopaiForm& form = Open(false);
-        Click(form.Ima_g(c.index));
-        EXPECT_EQ(Answers(), std::vector<Answer>{c.answer}) << c.index;
+        ClickOn(form.Ima_g(c.index));
+        EXPECT_EQ(Answers(), std::vector<Sent>{c.answer}) << c.index;
         Answered(form);
     }
 }
@@ -122,7 +103,7 @@ TEST_F(Pao, TheCountdownAnswersByDefault)
 {
     const struct {
         bool dealer;
-        Answer answer;
+        Sent answer;
     } cases[] = {{true, kCountZero}, {false, kAgree}};
     for (const auto& c : cases) {
         SetUp();
@@ -135,7 +116,7 @@ TEST_F(Pao, TheCountdownAnswersByDefault)
         }
         Paopai_PP_time_Timer();
         EXPECT_EQ(form.pp->Caption(), QStringLiteral("0"));
-        EXPECT_EQ(Answers(), std::vector<Answer>{c.answer}) << c.dealer;
+        EXPECT_EQ(Answers(), std::vector<Sent>{c.answer}) << c.dealer;
         EXPECT_FALSE(Data.PaoChoiceOpen);
         Answered(form);
     }
@@ -166,15 +147,15 @@ TEST_F(Pao, TheDialogIsSetUpOnceCentredAndKeptAboveTheMainWindow)
     EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(dialog->size(), QSize(350, 200));
     EXPECT_EQ(dialog->pos(), QPoint((1024 - 350) / 2, (768 - 200) / 2));
-    Click(form.Img_pao(2));
+    ClickOn(form.Img_pao(2));
 
     // The user moved it; the next hand opens it where it was left.
     dialog->move(40, 30);
     Open(false);
     EXPECT_EQ(dialog->pos(), QPoint(40, 30));
     EXPECT_EQ(form.pp->Caption(), QStringLiteral("5"));
-    Click(form.Ima_g(1));
-    EXPECT_EQ(Answers(), (std::vector<Answer>{{2, 0, 2}, kAgree}));
+    ClickOn(form.Ima_g(1));
+    EXPECT_EQ(Answers(), (std::vector<Sent>{CountOf(2), kAgree}));
 }
 
 TEST_F(Pao, TheCountsAndAnswersSitWhereTheDialogShowsThem)
@@ -207,7 +188,7 @@ TEST_F(Pao, ACountOutsideZeroToElevenIsOnlyText)
         EXPECT_EQ(form.lb_paopai->Caption(), QStringLiteral("庄家跑牌数为：%1 (默认为同意)").arg(count));
         for (int i = 0; i < 5; ++i)
             Paopai_PP_time_Timer();
-        EXPECT_EQ(Answers(), std::vector<Answer>{kAgree}) << count;
+        EXPECT_EQ(Answers(), std::vector<Sent>{kAgree}) << count;
         // The result with that count and every seat bit set.
         Deliver(ServerFrame(MsgPao, 0, {0, 3, count, 0xFF}));
         EXPECT_TRUE(MainForm().Label_paopai->Caption().contains(QString::number(count))) << count;

@@ -6,6 +6,7 @@
 
 #include "connection/main_loop.h"
 #include "play/hand_fixture.h"
+#include "play/play_fixture.h"
 #include "play/timeout_action.h"
 #include "table/table_fixture.h"
 
@@ -14,43 +15,18 @@ namespace {
 
 using test::BothScales;
 
-struct Frame {
-    int code, seat;
-    std::array<int, 4> v;
-    bool operator==(const Frame&) const = default;
-};
+using test::Pass;
+using test::Sent;
+using test::SentFrames;
 
-std::ostream& operator<<(std::ostream& os, const Frame& f)
-{
-    return os << "{" << f.code << " seat " << f.seat << " " << std::hex << f.v[0] << "," << f.v[1] << ","
-              << f.v[2] << "," << f.v[3] << std::dec << "}";
-}
-
-// Every frame put in the send ring, in the order they go on the wire.
-std::vector<Frame> Queued()
-{
-    std::vector<Frame> out;
-    for (int at = 0; at + FrameSize <= Data.SendWritePos; at += FrameSize) {
-        const auto* b = &Data.SendRing[static_cast<size_t>(at)];
-        Frame f{b[2] << 8 | b[3], b[6], {}};
-        for (size_t i = 0; i < 4; ++i)
-            f.v[i] = b[8 + 2 * i] << 8 | b[9 + 2 * i];
-        EXPECT_EQ(b[5], 0);
-        EXPECT_EQ(b[7], 0);
-        out.push_back(f);
-    }
-    return out;
-}
-
-const Frame kPass{MsgClaim, 4, {ClaimPass, 0, 0, 0}};
-Frame DiscardOf(int tile) { return {MsgDiscard, 4, {0, 0, 0, 0x4000 | tile}}; }
+Sent DiscardOf(int tile) { return test::Discard(tile); }
 
 class Timeout : public BothScales {
 protected:
     void SetUp() override
     {
         BothScales::SetUp();
-        Data.SeatRec[0].SeatBit = 4;
+        Data.SeatRec[0].SeatBit = 1;
         Data.ReplyState = 3;
         Data.ReplySent = false;
         MainFormWindow& f = MainForm();
@@ -109,16 +85,16 @@ TEST_P(Timeout, WhatIsSentForEachHandAndAnswer)
         const char* name;
         int first, count;
         bool replySent;
-        std::vector<Frame> frames;
+        std::vector<Sent> frames;
         int discardSlot;
     } cases[] = {
-        {"another seat's discard", 4, 13, false, {kPass}, -1},
-        {"the own turn after a draw", 4, 14, false, {kPass, DiscardOf(0x47)}, 17},
+        {"another seat's discard", 4, 13, false, {Pass()}, -1},
+        {"the own turn after a draw", 4, 14, false, {Pass(), DiscardOf(0x47)}, 17},
         {"an answer already sent", 4, 14, true, {DiscardOf(0x47)}, 17},
         {"an answer sent, nothing to discard", 7, 10, true, {}, -1},
-        {"two tiles after four melds", 16, 2, false, {kPass, DiscardOf(0x47)}, 17},
-        {"five tiles after three melds", 13, 5, false, {kPass, DiscardOf(0x47)}, 17},
-        {"a lone tile after four melds", 16, 1, false, {kPass}, -1},
+        {"two tiles after four melds", 16, 2, false, {Pass(), DiscardOf(0x47)}, 17},
+        {"five tiles after three melds", 13, 5, false, {Pass(), DiscardOf(0x47)}, 17},
+        {"a lone tile after four melds", 16, 1, false, {Pass()}, -1},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -127,14 +103,14 @@ TEST_P(Timeout, WhatIsSentForEachHandAndAnswer)
         Data.MayDiscard = true;
         EXPECT_EQ(TimeoutDiscardSlot(), c.discardSlot) << c.name;
         TimeoutActDefault();
-        EXPECT_EQ(Queued(), c.frames) << c.name;
+        EXPECT_EQ(SentFrames(), c.frames) << c.name;
         EXPECT_TRUE(Data.ReplySent) << c.name;
         const bool discarded = c.discardSlot >= 0;
         EXPECT_EQ(Data.SeatRec[0].ConcealedCount, c.count - (discarded ? 1 : 0)) << c.name;
         EXPECT_EQ(Data.MayDiscard, !discarded) << c.name;
         // A second expiry without a new offer sends nothing more.
         TimeoutActDefault();
-        EXPECT_EQ(Queued(), c.frames) << c.name;
+        EXPECT_EQ(SentFrames(), c.frames) << c.name;
     }
 }
 
@@ -184,7 +160,7 @@ TEST_P(Timeout, RunsWhenTheReplyCountdownRunsOut)
     Data.ReplyTicks = 0;
     for (int tick = 0; tick < 20; ++tick)
         MainForm_TimerBong_Timer();
-    EXPECT_EQ(Queued(), (std::vector<Frame>{kPass, DiscardOf(0x47)}));
+    EXPECT_EQ(SentFrames(), (std::vector<Sent>{Pass(), DiscardOf(0x47)}));
     EXPECT_EQ(Data.ReplyState, 3);
     EXPECT_FALSE(Data.ReplyWait);
 }
@@ -215,19 +191,17 @@ TEST_F(IdleTurn, TheOfferTimesOutAndTheDrawnTileGoesToTheRiver)
         MainForm_TimerBong_Timer();
     EXPECT_EQ(Data.ReplyState, 3);
     EXPECT_EQ(own.ConcealedCount, 13);
-    std::vector<Frame> sent;
-    for (const Frame& f : Queued())
+    std::vector<Sent> sent;
+    for (const Sent& f : SentFrames())
         if (f.code == MsgClaim || f.code == MsgDiscard)
             sent.push_back(f);
-    const int bit = Bit(0);
-    EXPECT_EQ(sent, (std::vector<Frame>{{MsgClaim, bit, {ClaimPass, 0, 0, 0}},
-                                        {MsgDiscard, bit, {0, 0, 0, 0x4000 | last.Tile}}}));
+    EXPECT_EQ(sent, (std::vector<Sent>{Pass(), DiscardOf(last.Tile)}));
     const Image& img = Img(last.Img);
     const float centreLeft = (MainForm().Pic1->Width() - 36) / 2;
     EXPECT_FLOAT_EQ(img.Left(), centreLeft);
 
     // The broadcast leaves the own tile where it lies; the next draw moves it.
-    test::Deliver(test::ServerFrame(MsgDiscard, bit, {0, 0, 0, last.Tile}));
+    test::Deliver(test::ServerFrame(MsgDiscard, Bit(0), {0, 0, 0, last.Tile}));
     EXPECT_EQ(Data.LastDiscardImage, last.Img);
     EXPECT_FLOAT_EQ(img.Left(), centreLeft);
     Draw(3);

@@ -2,6 +2,7 @@
 
 #include "connection/frames.h"
 #include "platform/runtime_error.h"
+#include "play/table_input.h"
 #include "shell/main_form.h"
 #include "table/data.h"
 #include "table/reset.h"
@@ -29,14 +30,6 @@ void clearClaimButtons()
     }
 }
 
-MsgRec ownMessage(MsgCode code)
-{
-    MsgRec m;
-    m.Code = code;
-    m.Seat = Data.SeatRec[0].SeatBit;
-    return m;
-}
-
 } // namespace
 
 int TimeoutDiscardSlot()
@@ -53,9 +46,7 @@ void TimeoutActDefault()
 {
     clearClaimButtons();
     if (!Data.ReplySent) {
-        MsgRec pass = ownMessage(MsgClaim);
-        pass.Value[0] = ClaimPass;
-        SendPacket(pass);
+        SendPass();
         Data.ReplySent = true;
     }
     const int s = TimeoutDiscardSlot();
@@ -67,7 +58,9 @@ void TimeoutActDefault()
     Data.TileW[0] = ScaledX(36);
     Data.TileH[0] = ScaledY(50);
     const TileEntry& e = own.Hand[static_cast<size_t>(s)];
-    MsgRec discard = ownMessage(MsgDiscard);
+    MsgRec discard;
+    discard.Code = MsgDiscard;
+    discard.Seat = own.SeatBit;
     discard.Value[3] = static_cast<std::int16_t>((e.Tile & 0xFFF) | DiscardFlag);
     SendPacket(discard);
 

@@ -31,25 +31,18 @@ void sendPao(std::int16_t step, std::int16_t answer)
     SendPacket(m);
 }
 
-// Raises the dialog whenever the main window comes up over it.
+// Raises the dialog when it is shown and whenever the main window comes up
+// over it.
 class KeepOnTop : public QObject {
 public:
     explicit KeepOnTop(QWidget* dialog) : dialog_(dialog) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
+    bool eventFilter(QObject*, QEvent* e) override
     {
-        switch (e->type()) {
-        case QEvent::Show:
-        case QEvent::WindowActivate:
-        case QEvent::WindowStateChange:
-            if (watched != dialog_ && dialog_->isVisible())
-                dialog_->raise();
-            break;
-        default:
-            break;
-        }
-        if (watched == dialog_ && e->type() == QEvent::Show)
+        const QEvent::Type t = e->type();
+        if ((t == QEvent::Show || t == QEvent::WindowActivate || t == QEvent::WindowStateChange) &&
+            dialog_->isVisible())
             dialog_->raise();
         return false;
     }

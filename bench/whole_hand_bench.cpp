@@ -224,6 +224,7 @@ int main(int argc, char** argv)
     const auto idleStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
     const double clientIdle = (cpuSeconds(seated.pid) - idle0) / since(idleStart);
+    const long seatedPeak = peakKiB(seated.pid);
     stop(seated);
     stop(seatedServer);
 
@@ -249,6 +250,8 @@ int main(int argc, char** argv)
                 handSeconds);
     std::printf("peak memory over the hand %7ld KiB, bare window %7ld KiB: ratio %.2f (goal at most 1.35)\n",
                 handPeak, barePeak, static_cast<double>(handPeak) / static_cast<double>(barePeak));
+    std::printf("  (a seated table before any hand: %ld KiB, ratio %.2f)\n", seatedPeak,
+                static_cast<double>(seatedPeak) / static_cast<double>(barePeak));
     std::printf("CPU in the hand %.3f s, of which idling %.3f s: work %.3f s = %.3f %% of the hand (goal under 1 %%)\n",
                 handCpu, clientIdle * handSeconds, workCpu, 100.0 * workCpu / handSeconds);
     std::printf("idle CPU over %.0f s: seated client %.3f %% of a core, bare window with a 50 ms timer %.3f %%: "

@@ -209,5 +209,22 @@ TEST_F(IdleTurn, TheOfferTimesOutAndTheDrawnTileGoesToTheRiver)
     EXPECT_FLOAT_EQ(img.Top(), 438);
 }
 
+// With the table hidden by the boss key the turn time is 0: the first second
+// of the countdown answers.
+TEST_F(IdleTurn, ATurnTimeOfZeroAnswersAfterOneSecond)
+{
+    StartHand(0);
+    DealAll(0);
+    Data.TurnTime = 0;
+    test::Deliver(test::ServerFrame(MsgClaimOptions, Bit(0), {2, 0, 0, 0}));
+    for (int tick = 0; tick < 19; ++tick)
+        MainForm_TimerBong_Timer();
+    EXPECT_EQ(Data.ReplyState, 0);
+    MainForm_TimerBong_Timer();
+    EXPECT_EQ(Data.ReplyState, 3);
+    EXPECT_EQ(Data.SeatRec[0].ConcealedCount, 13);
+    EXPECT_EQ(SentFrames().back().code, MsgDiscard);
+}
+
 } // namespace
 } // namespace jc

@@ -302,6 +302,10 @@ TEST_F(HandFlow, SeenCountFollowsDiscardsAndClaimsByKind)
     };
     for (const SeenCase& c : cases) {
         SCOPED_TRACE(c.kind);
+        // A dealt hand and a discard for the claim display to show it on.
+        StartHand(0);
+        DealAll(0);
+        Discard(2, 0x88);
         for (auto& row : Data.SeenCount)
             row.fill(0);
         Deliver(ServerFrame(MsgClaim, Bit(1), {c.kind, c.tiles[0], c.tiles[1], c.tiles[2]}));

@@ -110,7 +110,6 @@ PaopaiForm::~PaopaiForm() = default;
 
 PaopaiForm& Paopai() { return paopai.Get(); }
 
-bool PaopaiLoaded() { return paopai.Loaded(); }
 void UnloadPaopai() { paopai.Unload(); }
 
 void Paopai_Form_Load(PaopaiForm& form)

@@ -27,7 +27,6 @@ private:
 };
 
 PaopaiForm& Paopai();
-bool PaopaiLoaded();
 void UnloadPaopai();
 
 // The load handler, run once when the form loads: centred over the main

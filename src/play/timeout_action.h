@@ -6,4 +6,8 @@ namespace jc {
 // tile when the hand must discard.
 void TimeoutActDefault();
 
+// The own hand slot the time-out discards: the last concealed one when the
+// hand holds 3n + 2 tiles, else -1.
+int TimeoutDiscardSlot();
+
 } // namespace jc

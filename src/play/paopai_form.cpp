@@ -112,6 +112,16 @@ PaopaiForm& Paopai() { return paopai.Get(); }
 
 void UnloadPaopai() { paopai.Unload(); }
 
+void ClosePaopai()
+{
+    if (!paopai.Loaded())
+        return;
+    PaopaiForm& form = paopai.Get();
+    form.PP_time.SetEnabled(false);
+    form.Hide();
+    Data.PaoChoiceOpen = false;
+}
+
 void Paopai_Form_Load(PaopaiForm& form)
 {
     // Fully opaque on every system, so no translucency is set up; what is

@@ -28,6 +28,9 @@ private:
 
 PaopaiForm& Paopai();
 void UnloadPaopai();
+// Stops the countdown and hides the dialog, if it was ever loaded: an answer
+// left to count down would reach the next table after a leave.
+void ClosePaopai();
 
 // The load handler, run once when the form loads: centred over the main
 // window and kept above it.

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <vector>
 
+#include "connection/lobby.h"
 #include "connection/server_frames.h"
 #include "play/paopai_form.h"
 #include "play/play_fixture.h"
@@ -120,6 +121,17 @@ TEST_F(Pao, TheCountdownAnswersByDefault)
         EXPECT_FALSE(Data.PaoChoiceOpen);
         Answered(form);
     }
+}
+
+// Leaving the table in the middle of the countdown: no answer is left to
+// count down into the next table.
+TEST_F(Pao, LeavingTheTableStopsTheCountdown)
+{
+    PaopaiForm& form = Open(false);
+    Paopai_PP_time_Timer();
+    LeaveTable();
+    Answered(form);
+    EXPECT_TRUE(Answers().empty());
 }
 
 TEST_F(Pao, ACountClickOutsideTheChoiceOnlyHidesTheDialog)

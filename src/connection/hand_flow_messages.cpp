@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/runtime_error.h"
 #include "play/claim_display.h"
+#include "play/claim_sends.h"
 #include "play/deal.h"
 #include "play/discard_display.h"
 #include "play/paopai_form.h"
@@ -25,7 +26,6 @@ namespace jc {
 
 namespace {
 
-constexpr long kGreen = 0xFF00;
 // The winds by seat bit index, as the captions name them.
 const QString kWinds = QStringLiteral("北西南东北西南");
 
@@ -232,15 +232,7 @@ void OnClaimOptions(const MsgRec& msg)
     if ((Data.SeatRec[0].ConcealedCount - 2) % 3 == 0)
         Data.MayDiscard = true;
 
-    Data.Countdown = Data.TurnTime;
-    f.Number->SetCaption(QString::number(Data.Countdown));
-    f.Number->SetForeColorNumber(kGreen);
-    f.Number->SetVisible(true);
-    f.Time_Img->SetVisible(true);
-    f.Time_Img->BringToFront();
-    f.Number->BringToFront();
-    Data.ReplyWait = true;
-    Data.ReplyTicks = 0;
+    StartReplyCountdown(Data.TurnTime);
 }
 
 void OnPao(const MsgRec& msg)

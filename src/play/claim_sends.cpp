@@ -173,19 +173,21 @@ int FindPengPair(std::int16_t tile)
     return -1;
 }
 
-void StartChoiceCountdown()
+void StartReplyCountdown(int seconds)
 {
     MainFormWindow& f = MainForm();
-    Data.Countdown = static_cast<std::int16_t>(Data.TurnTime / 2);
-    Data.ReplyWait = true;
-    Data.ReplyTicks = 0;
+    Data.Countdown = static_cast<std::int16_t>(seconds);
     f.Number->SetCaption(QString::number(Data.Countdown));
     f.Number->SetForeColorNumber(kGreen);
     f.Number->SetVisible(true);
     f.Time_Img->SetVisible(true);
     f.Time_Img->BringToFront();
     f.Number->BringToFront();
+    Data.ReplyWait = true;
+    Data.ReplyTicks = 0;
 }
+
+void StartChoiceCountdown() { StartReplyCountdown(Data.TurnTime / 2); }
 
 void ShowChiChoices(std::int16_t tile)
 {

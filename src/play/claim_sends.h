@@ -43,5 +43,7 @@ void SendGangOfKind(std::int16_t kind, std::int16_t slot);
 
 // The half of the turn time for a choice, shown in green.
 void StartChoiceCountdown();
+// The reply countdown from seconds, in green, the clock in front.
+void StartReplyCountdown(int seconds);
 
 } // namespace jc

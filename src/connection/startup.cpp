@@ -12,6 +12,7 @@
 #include "platform/runtime_error.h"
 #include "platform/system.h"
 #include "shell/main_form.h"
+#include "shell/shell_events.h"
 #include "shell/sound.h"
 #include "table/data.h"
 #include "table/helpers.h"
@@ -177,6 +178,7 @@ void load()
 
     connect(f);
 
+    ConnectShell();
     f.Show();
     LayoutActionsAndChat();
     Data.SeatRec[0].SeatBit = 0;

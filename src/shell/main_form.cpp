@@ -6,6 +6,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/pictures.h"
+#include "platform/system.h"
 
 namespace jc {
 
@@ -166,25 +167,21 @@ MainFormWindow::~MainFormWindow() = default;
 int MainFormWindow::ScaleWidth() const { return window_->width(); }
 int MainFormWindow::ScaleHeight() const { return window_->height(); }
 
-void MainFormWindow::Show()
-{
-    window_->show();
-    minimized_ = false;
-}
+void MainFormWindow::Show() { window_->show(); }
 
 void MainFormWindow::Minimize()
 {
     Diagnose(QStringLiteral("window"), QStringLiteral("minimized"));
-    minimized_ = true;
     window_->showMinimized();
 }
 
 void MainFormWindow::Maximize()
 {
     Diagnose(QStringLiteral("window"), QStringLiteral("maximized"));
-    minimized_ = false;
     window_->showMaximized();
 }
+
+bool MainFormWindow::IsMinimized() const { return WindowMinimized(window_.get()); }
 
 void MainFormWindow::SetFocus()
 {

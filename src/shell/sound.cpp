@@ -20,6 +20,7 @@ std::unique_ptr<AudioDevice> soundDevice;
 std::unique_ptr<AudioBuffer> soundBuffer;
 // The window the device plays for; OpenAL has no use for it.
 QPointer<QWidget> soundWindow;
+SoundState current;
 
 } // namespace
 
@@ -50,10 +51,13 @@ void InitDirectSound(QWidget* window)
         Data.ActionSoundOn = false;
 }
 
+const SoundState& CurrentSound() { return current; }
+
 void PlaySoundFile(const QString& path, bool looping, int)
 {
     if (!soundDevice)
         return;
+    current = SoundState{};
     try {
         if (soundBuffer) {
             const bool stopped = soundBuffer->Stop();
@@ -69,8 +73,8 @@ void PlaySoundFile(const QString& path, bool looping, int)
         soundBuffer = AudioBuffer::FromFile(*soundDevice, path, &deviceFailed);
         if (deviceFailed)
             Data.ActionSoundOn = false;
-        if (soundBuffer)
-            soundBuffer->Play(looping);
+        if (soundBuffer && soundBuffer->Play(looping))
+            current = SoundState{path, looping, true};
     } catch (...) {
         soundBuffer.reset();
     }
@@ -80,6 +84,7 @@ void StopSound()
 {
     if (!soundBuffer)
         return;
+    current.playing = false;
     if (!soundBuffer->Stop() || !soundBuffer->Rewind())
         Data.ActionSoundOn = false;
 }

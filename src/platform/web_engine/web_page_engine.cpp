@@ -1,0 +1,40 @@
+// The web page of the banner on Qt WebEngine. Built as a library of its own
+// and loaded only when a banner is to be shown (platform/web_view.cpp).
+#include <QLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <unistd.h>
+
+#include "platform/web_view.h"
+
+namespace {
+
+class EnginePage : public jc::WebPage {
+public:
+    explicit EnginePage(QWidget* parent) : view_(new QWebEngineView(parent))
+    {
+        view_->setContextMenuPolicy(Qt::NoContextMenu);
+        if (QLayout* layout = parent->layout())
+            layout->addWidget(view_);
+        QObject::connect(view_, &QWebEngineView::loadFinished, [this](bool ok) {
+            if (onLoadFinished)
+                onLoadFinished(ok);
+        });
+        view_->show();
+    }
+    ~EnginePage() override { delete view_.data(); }
+    void Load(const QUrl& url) override { view_->load(url); }
+
+private:
+    QPointer<QWebEngineView> view_;
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) jc::WebPage* jichuan_new_web_page(QWidget* parent)
+{
+    // Chromium's sandbox refuses to start as root; an ordinary user keeps it.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return new EnginePage(parent);
+}

@@ -1,0 +1,104 @@
+#include "shell/keys.h"
+
+#include <Qt>
+
+#include "connection/lobby.h"
+#include "play/boards.h"
+#include "shell/exit_form.h"
+#include "shell/main_form.h"
+#include "shell/player_card.h"
+#include "shell/talk_form.h"
+#include "shell/vos_set_form.h"
+#include "table/data.h"
+
+#if __has_include("shell/chat.h")
+#include "shell/chat.h"
+#define JC_HAVE_CHAT 1
+#endif
+
+namespace jc {
+
+int KeyCodeOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Escape: return KeyEsc;
+    case Qt::Key_F1: return KeyF1;
+    case Qt::Key_Alt: return KeyAlt;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return KeyEnter;
+    default: break;
+    }
+    // Letters and digits keep their codes.
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey;
+    return KeyOther;
+}
+
+void BossKey()
+{
+    WithErrorExit([] {
+        Data.BossKeyActive = true;
+        UnloadPlayerCard();
+        Talk().Hide();
+        VosSet().Hide();
+        UnloadExitDialog();
+        Hero().Hide();
+        Score().Hide();
+        Data.TurnTime = 0;
+        MainForm().Minimize();
+        MinimizeLobbyWindow();
+    });
+}
+
+void MainForm_Pic1_KeyDown(int keyCode, int shift)
+{
+    if (keyCode == KeyEsc) {
+        WithErrorExit(ToggleExitDialog);
+        return;
+    }
+    if (keyCode == KeyF1)
+        BossKey();
+#ifdef JC_HAVE_CHAT
+    // Every other key, F1 included, moves the Alt-then-C sequence.
+    MainForm_Pic1_ChatKey(keyCode, shift);
+#else
+    (void)shift;
+#endif
+}
+
+void MainForm_Chat_KeyDown(int keyCode, int)
+{
+    if (keyCode == KeyF1)
+        BossKey();
+}
+
+void MainForm_Pic2_KeyDown(int keyCode, int)
+{
+    if (keyCode == KeyF1)
+        BossKey();
+}
+
+void MainForm_Sysmsg_KeyDown(int, int keyCode, int)
+{
+    if (keyCode == KeyF1)
+        BossKey();
+}
+
+void MainForm_Form_Resize()
+{
+    WithErrorExit([] {
+        MainFormWindow& f = MainForm();
+        if (f.IsMinimized())
+            return;
+        // Topmost and back at once: to the top left corner, above every window.
+        f.Window()->move(0, 0);
+        f.Window()->raise();
+        if (Data.BossKeyActive) {
+            Data.TurnTime = 8;
+            Data.BossKeyActive = false;
+        }
+        MinimizeLobbyWindow();
+    });
+}
+
+} // namespace jc

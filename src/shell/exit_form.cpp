@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "connection/lobby.h"
+#include "platform/diagnostics.h"
 #include "platform/pictures.h"
 #include "platform/game_socket.h"
 #include "shell/form_holder.h"
@@ -77,6 +78,7 @@ void ToggleExitDialog()
     w->move(main.left() + (main.width() - w->width()) / 2, main.top() + (main.height() - w->height()) / 2);
     d.Label2->SetVisible(warningShown());
     d.Show();
+    Diagnose(QStringLiteral("exit dialog"), QStringLiteral("open at %1 %2").arg(w->x()).arg(w->y()));
 }
 
 void frmExit_pbCloseMe_Click()

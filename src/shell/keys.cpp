@@ -3,6 +3,7 @@
 #include <Qt>
 
 #include "connection/lobby.h"
+#include "platform/diagnostics.h"
 #include "play/boards.h"
 #include "shell/exit_form.h"
 #include "shell/main_form.h"
@@ -45,6 +46,7 @@ void BossKey()
         Hero().Hide();
         Score().Hide();
         Data.TurnTime = 0;
+        Diagnose(QStringLiteral("boss key"), QStringLiteral("on, turn time 0"));
         MainForm().Minimize();
         MinimizeLobbyWindow();
     });
@@ -96,6 +98,7 @@ void MainForm_Form_Resize()
         if (Data.BossKeyActive) {
             Data.TurnTime = 8;
             Data.BossKeyActive = false;
+            Diagnose(QStringLiteral("boss key"), QStringLiteral("off, turn time 8"));
         }
         MinimizeLobbyWindow();
     });

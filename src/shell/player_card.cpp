@@ -5,6 +5,7 @@
 
 #include "connection/lobby.h"
 #include "connection/player_info.h"
+#include "platform/diagnostics.h"
 #include "platform/pictures.h"
 #include "shell/form_holder.h"
 #include "shell/main_form.h"
@@ -119,6 +120,10 @@ void MainForm_Tou_MouseMove(int index, int, int, float, float)
             autoSize(c.Inf(row));
         }
         c.Show();
+        Diagnose(QStringLiteral("card"), QStringLiteral("shown %1 at %2 %3")
+                                             .arg(player.Nickname)
+                                             .arg(c.Window()->x())
+                                             .arg(c.Window()->y()));
     });
 }
 

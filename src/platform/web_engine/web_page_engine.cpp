@@ -1,6 +1,7 @@
 // The web page of the banner on Qt WebEngine. Built as a library of its own
 // and loaded only when a banner is to be shown (platform/web_view.cpp).
 #include <QLayout>
+#include <QLoggingCategory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <unistd.h>
@@ -36,5 +37,7 @@ extern "C" __attribute__((visibility("default"))) jc::WebPage* jichuan_new_web_p
     // Chromium's sandbox refuses to start as root; an ordinary user keeps it.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The engine's start-up report is of no use to a player.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     return new EnginePage(parent);
 }

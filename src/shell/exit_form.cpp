@@ -49,6 +49,8 @@ bool warningShown() { return Data.InGame && !Data.Spectating; }
 ExitForm::ExitForm() : Form(QStringLiteral("退出"), 320, 180)
 {
     QWidget* w = Window();
+    // The background picture carries the frame.
+    w->setWindowFlag(Qt::FramelessWindowHint);
     Background = std::make_unique<Image>(w);
     Background->SetStretch(true);
     Background->SetBounds(0, 0, 320, 180);

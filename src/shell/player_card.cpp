@@ -44,6 +44,8 @@ void autoSize(Label& label)
 InformationForm::InformationForm() : Form(QStringLiteral("玩家信息"), 220, 330)
 {
     QWidget* w = Window();
+    // The background picture carries the frame.
+    w->setWindowFlag(Qt::FramelessWindowHint);
     Background = std::make_unique<Image>(w);
     Background->SetStretch(true);
     Background->SetBounds(0, 0, 220, 330);

@@ -78,6 +78,8 @@ void flip(VosSetForm& d, int i)
 VosSetForm::VosSetForm() : Form(QStringLiteral("音效设置"), 221, 331)
 {
     QWidget* w = Window();
+    // The background picture carries the frame.
+    w->setWindowFlag(Qt::FramelessWindowHint);
     Background = std::make_unique<Image>(w);
     Background->SetStretch(true);
     Background->SetBounds(0, 0, 220, 330);

@@ -80,6 +80,8 @@ MainFormWindow::MainFormWindow()
     w->setWindowIcon(QIcon(WindowPicture(QStringLiteral("icon"))));
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->resize(1024, 768);
+    // The table fills the screen; a window manager's frame would cut it.
+    w->setWindowFlag(Qt::FramelessWindowHint);
     QFont defaultFont(QStringLiteral("宋体"));
     defaultFont.setPointSizeF(9);
     w->setFont(defaultFont);

@@ -105,9 +105,9 @@ void chatClick(int index)
 {
 #ifdef JC_HAVE_CHAT
     if (index == 0)
-        ChatSendButton_Click();
+        SendChatByButton();
     else
-        MainForm_Lbchat_Click();
+        ToggleTalk();
 #else
     (void)index;
 #endif

@@ -12,27 +12,26 @@
 #include "shell/vos_set_form.h"
 #include "table/data.h"
 
-#if __has_include("shell/chat.h")
-#include "shell/chat.h"
-#define JC_HAVE_CHAT 1
-#endif
-
 namespace jc {
+
+namespace {
+constexpr int kEsc = 27, kF1 = 112;
+}
 
 int KeyCodeOf(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Escape: return KeyEsc;
-    case Qt::Key_F1: return KeyF1;
-    case Qt::Key_Alt: return KeyAlt;
+    case Qt::Key_Escape: return kEsc;
+    case Qt::Key_F1: return kF1;
+    case Qt::Key_Alt: return 18;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return KeyEnter;
+    case Qt::Key_Enter: return 13;
     default: break;
     }
     // Letters and digits keep their codes.
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return qtKey;
-    return KeyOther;
+    return 255;
 }
 
 void BossKey()
@@ -52,37 +51,33 @@ void BossKey()
     });
 }
 
-void MainForm_Pic1_KeyDown(int keyCode, int shift)
+bool MainForm_Pic1_KeyDown(int keyCode, int)
 {
-    if (keyCode == KeyEsc) {
+    // Esc is handled before the sequence and leaves it as it is.
+    if (keyCode == kEsc) {
         WithErrorExit(ToggleExitDialog);
-        return;
+        return true;
     }
-    if (keyCode == KeyF1)
+    if (keyCode == kF1)
         BossKey();
-#ifdef JC_HAVE_CHAT
-    // Every other key, F1 included, moves the Alt-then-C sequence.
-    MainForm_Pic1_ChatKey(keyCode, shift);
-#else
-    (void)shift;
-#endif
+    return false;
 }
 
 void MainForm_Chat_KeyDown(int keyCode, int)
 {
-    if (keyCode == KeyF1)
+    if (keyCode == kF1)
         BossKey();
 }
 
 void MainForm_Pic2_KeyDown(int keyCode, int)
 {
-    if (keyCode == KeyF1)
+    if (keyCode == kF1)
         BossKey();
 }
 
 void MainForm_Sysmsg_KeyDown(int, int keyCode, int)
 {
-    if (keyCode == KeyF1)
+    if (keyCode == kF1)
         BossKey();
 }
 

@@ -4,14 +4,14 @@
 // and the next restore of the window ends the boss state.
 namespace jc {
 
-// Key codes as the handlers see them.
-enum KeyCode : int { KeyEnter = 13, KeyAlt = 18, KeyEsc = 27, KeyC = 67, KeyF1 = 112, KeyOther = 255 };
-// The key code of a Qt key.
+// The key code the handlers see for a Qt key: Esc 27, F1 112, Alt 18,
+// Enter 13, letters and digits their own codes, any other key 255.
 int KeyCodeOf(int qtKey);
 
 // Key-down with the focus on the table, in the chat box, on Pic2, in a
-// system-message list.
-void MainForm_Pic1_KeyDown(int keyCode, int shift);
+// system-message list. The table's handler returns whether it took the key:
+// every key but Esc goes on to the chat's Alt-then-C sequence.
+bool MainForm_Pic1_KeyDown(int keyCode, int shift);
 void MainForm_Chat_KeyDown(int keyCode, int shift);
 void MainForm_Pic2_KeyDown(int keyCode, int shift);
 void MainForm_Sysmsg_KeyDown(int index, int keyCode, int shift);

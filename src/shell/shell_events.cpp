@@ -51,17 +51,17 @@ public:
         }
         if (watched == f.Pic2->Widget()) {
             MainForm_Pic2_KeyDown(code, shift);
-            return true;
+            return false;
         }
         for (int i = 0; i < f.Sysmsg.Count(); ++i)
             if (watched == f.Sysmsg(i).Widget()) {
                 MainForm_Sysmsg_KeyDown(i, code, shift);
-                return true;
+                return false;
             }
-        if (watched == f.Pic1->Widget() || watched == f.Window()) {
-            MainForm_Pic1_KeyDown(code, shift);
-            return true;
-        }
+        // A key the table does not take goes on up to the main window's own
+        // key-down, where the chat's key sequence reads it.
+        if (watched == f.Pic1->Widget() || watched == f.Window())
+            return MainForm_Pic1_KeyDown(code, shift);
         return false;
     }
 };

@@ -118,7 +118,7 @@ TEST(KeyCodes, QtKeysToTheCodesTheHandlersTest)
     EXPECT_EQ(KeyCodeOf(Qt::Key_C), 67);
     EXPECT_EQ(KeyCodeOf(Qt::Key_Return), 13);
     for (int other : {Qt::Key_F2, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Space})
-        EXPECT_EQ(KeyCodeOf(other), KeyOther) << other;
+        EXPECT_EQ(KeyCodeOf(other), 255) << other;
 }
 
 } // namespace

@@ -7,9 +7,6 @@
 
 int main(int argc, char* argv[])
 {
-    // The web banner's engine, loaded later as a library, needs shared GL
-    // contexts from the start; without a banner this costs nothing.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jichuan-mahjong"));
     QApplication::setApplicationDisplayName(QStringLiteral("霁川麻将"));

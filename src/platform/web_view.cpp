@@ -19,6 +19,18 @@ WebPageFactory& testFactory()
 
 using NewPage = WebPage* (*)(QWidget*);
 
+QtMessageHandler previousHandler = nullptr;
+
+// The engine warns, as it loads, that it was not set up before the
+// application; the library sets up what it needs itself.
+void quietEngineLoad(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
 // The engine library beside the executable, opened once.
 NewPage engineEntry()
 {
@@ -31,7 +43,9 @@ NewPage engineEntry()
     if (path.isEmpty())
         path = ProgramDir() + QStringLiteral("/libjichuan-web-engine.so");
     QLibrary lib(path);
+    previousHandler = qInstallMessageHandler(quietEngineLoad);
     entry = reinterpret_cast<NewPage>(lib.resolve("jichuan_new_web_page"));
+    qInstallMessageHandler(previousHandler);
     if (!entry)
         Diagnose(QStringLiteral("banner"), QStringLiteral("no web engine: ") + lib.errorString());
     return entry;

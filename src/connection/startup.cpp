@@ -11,6 +11,7 @@
 #include "platform/pictures.h"
 #include "platform/runtime_error.h"
 #include "platform/system.h"
+#include "shell/chat.h"
 #include "shell/main_form.h"
 #include "shell/shell_events.h"
 #include "shell/sound.h"
@@ -156,6 +157,7 @@ void load()
     Data.HandBegun = 0;
     InitPictureIds();
     LayoutSeatsAndButtons();
+    ConnectChat(f);
     Data.RoundNo = -1;
     Data.LastDiscardImage = -1;
     Data.BlinkPrevImage = -1;

@@ -4,9 +4,16 @@
 // the event loop next runs.
 #include <QCoreApplication>
 #include <QTimer>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace jc {
+
+// The unloaded forms whose windows are still to go, by a number each.
+std::map<int, std::function<void()>>& UnloadedForms();
+// Destroys them now (tests, before the application goes).
+void DestroyUnloadedForms();
 
 template <class T>
 class FormHolder {
@@ -23,8 +30,18 @@ public:
         if (!form_)
             return;
         form_->Hide();
+        static int next = 0;
+        const int key = ++next;
         T* leaving = form_.release();
-        QTimer::singleShot(0, QCoreApplication::instance(), [leaving] { delete leaving; });
+        UnloadedForms()[key] = [leaving] { delete leaving; };
+        QTimer::singleShot(0, QCoreApplication::instance(), [key] {
+            auto it = UnloadedForms().find(key);
+            if (it == UnloadedForms().end())
+                return;
+            auto destroy = std::move(it->second);
+            UnloadedForms().erase(it);
+            destroy();
+        });
     }
 
 private:

@@ -1,7 +1,10 @@
 // F1, Esc and the window's resize, and which keys act where the focus is.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "play/boards.h"
+#include "shell/chat.h"
 #include "shell/exit_form.h"
 #include "shell/keys.h"
 #include "shell/player_card.h"
@@ -108,6 +111,30 @@ TEST_P(Keys, F1ActsFromTheChatBoxAndTheSystemLists)
     }
     // Once each, not again as the key travels up to the table.
     EXPECT_EQ(lobby.SysCommands(SC_MINIMIZE), 3);
+}
+
+// The key sequence is the chat's; the table lets every key but Esc reach it.
+TEST_P(Keys, AltThenCShowsTheChatWindowOnlyFromTheTable)
+{
+    MainFormWindow& f = MainForm();
+    ConnectChat(f);
+    ConnectShell();
+    // The chat reads the application's focus, which needs an active window.
+    f.Show();
+    QApplication::setActiveWindow(f.Window());
+    Press(f.Chat->Widget(), Qt::Key_Alt);
+    Press(f.Chat->Widget(), Qt::Key_C);
+    EXPECT_FALSE(Talk().Visible());
+    Press(f.Pic1->Widget(), Qt::Key_Alt);
+    Press(f.Pic1->Widget(), Qt::Key_Escape);  // Esc leaves the sequence as it is
+    Press(f.Pic1->Widget(), Qt::Key_C);
+    EXPECT_TRUE(Talk().Visible());
+    Talk().Hide();
+    // F1 between them resets it.
+    Press(f.Pic1->Widget(), Qt::Key_Alt);
+    Press(f.Pic1->Widget(), Qt::Key_F1);
+    Press(f.Pic1->Widget(), Qt::Key_C);
+    EXPECT_FALSE(Talk().Visible());
 }
 
 TEST(KeyCodes, QtKeysToTheCodesTheHandlersTest)

@@ -6,6 +6,7 @@
 #include "play/paopai_form.h"
 #include "shell/main_form.h"
 #include "shell/exit_form.h"
+#include "shell/form_holder.h"
 #include "shell/player_card.h"
 #include "shell/talk_form.h"
 #include "shell/vos_set_form.h"
@@ -54,6 +55,14 @@ void TableTest::TearDown()
     SetMessageBoxHandler(nullptr);
     SetLobbyLink(nullptr);
     SetClock(nullptr);
+    // Pop-ups left loaded would outlive the application at exit.
+    UnloadBoards();
+    UnloadTalk();
+    UnloadPaopai();
+    UnloadVosSet();
+    UnloadPlayerCard();
+    UnloadExitDialog();
+    DestroyUnloadedForms();
     UnloadMainForm();
 }
 

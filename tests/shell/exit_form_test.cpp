@@ -2,6 +2,7 @@
 // lobby, and Stay.
 #include <gtest/gtest.h>
 
+#include "connection/dispatcher.h"
 #include "play/boards.h"
 #include "shell/exit_form.h"
 #include "shell/talk_form.h"
@@ -113,6 +114,17 @@ TEST_P(ExitDialog, LeaveWithTheLobbyGoneEndsAfterTheReset)
     EXPECT_TRUE(Ends([] { frmExit_pbCloseMe_Click(); }));
     EXPECT_TRUE(Data.Player[2].Nickname.isEmpty());
     EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 0);
+}
+
+TEST_P(ExitDialog, AHandStartUnloadsAShowingDialog)
+{
+    ToggleExitDialog();
+    Data.SeatRec[0].SeatBit = 1;
+    MsgRec start{};
+    start.Code = MsgHandStart;
+    start.Seat = 1;
+    DispatchPacket(start);
+    EXPECT_FALSE(ExitDialogLoaded());
 }
 
 TEST_P(ExitDialog, TheButtonsAnswerClicks)

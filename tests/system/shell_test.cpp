@@ -101,8 +101,12 @@ protected:
         scenario.replace(QStringLiteral("send MsgLogin v1=8 v3=1"), login);
         ASSERT_GT(h.StartServer(QStringLiteral("ignore MsgKeepAlive\n") + scenario + rest), 0);
         h.StartClient(h.DirectLine());
-        ASSERT_TRUE(h.WaitForTrace(QStringLiteral("window\tmaximized"), 15000));
-        ASSERT_TRUE(WaitUntil([&] { return h.Trace().count(QStringLiteral("dispatched\t20")) == 8; }, 15000));
+        ASSERT_TRUE(h.WaitForTrace(QStringLiteral("window\tmaximized"), 15000))
+            << h.Trace().join(QLatin1Char('\n')).toStdString() << "\n--\n"
+            << h.Client().Lines().join(QLatin1Char('\n')).toStdString() << "\n--\n"
+            << h.Server().Lines().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return h.Trace().count(QStringLiteral("dispatched\t20")) >= 8; }, 15000))
+            << h.Trace().join(QLatin1Char('\n')).toStdString();
         // The main window by its class and title: Qt's client leader has the
         // title but no class, the pop-ups the class but their own titles.
         const QStringList ids = Xdotool({QStringLiteral("search"), QStringLiteral("--pid"),

@@ -106,7 +106,11 @@ protected:
             << h.Client().Lines().join(QLatin1Char('\n')).toStdString() << "\n--\n"
             << h.Server().Lines().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(WaitUntil([&] { return h.Trace().count(QStringLiteral("dispatched\t20")) >= 8; }, 15000))
-            << h.Trace().join(QLatin1Char('\n')).toStdString();
+            << h.Trace().join(QLatin1Char('\n')).toStdString() << "\n-- client running " << h.Client().Running()
+            << "\n" << h.Client().Lines().join(QLatin1Char('\n')).toStdString() << "\n-- lobby\n"
+            << h.Lobby().Lines().join(QLatin1Char('\n')).toStdString() << "\n-- server\n"
+            << h.Server().Lines().join(QLatin1Char('\n')).toStdString() << "\n-- windows\n"
+            << RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}).toStdString();
         // The main window by its class and title: Qt's client leader has the
         // title but no class, the pop-ups the class but their own titles.
         const QStringList ids = Xdotool({QStringLiteral("search"), QStringLiteral("--pid"),

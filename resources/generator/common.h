@@ -39,6 +39,7 @@ void addCompassPictures(PictureList& out);
 void addFacePictures(PictureList& out);
 void addWindowPictures(PictureList& out);
 void addDialogPictures(PictureList& out);
+void addPaoPictures(PictureList& out);
 void addBoardPictures(PictureList& out);
 
 // Pictures one family draws for another.

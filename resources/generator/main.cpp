@@ -31,6 +31,7 @@ PictureList allPictures() {
     addTilePictures(list);
     addWindowPictures(list);
     addDialogPictures(list);
+    addPaoPictures(list);
     addBoardPictures(list);
     return list;
 }

@@ -11,6 +11,7 @@
 #include "platform/pictures.h"
 #include "platform/runtime_error.h"
 #include "platform/system.h"
+#include "play/table_input.h"
 #include "shell/chat.h"
 #include "shell/main_form.h"
 #include "shell/shell_events.h"
@@ -183,6 +184,7 @@ void load()
     ConnectShell();
     f.Show();
     LayoutActionsAndChat();
+    ConnectTableInput();
     Data.SeatRec[0].SeatBit = 0;
     if (Data.Spectating)
         Data.RoundNo = 0;

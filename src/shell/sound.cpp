@@ -21,6 +21,7 @@ std::unique_ptr<AudioBuffer> soundBuffer;
 // The window the device plays for; OpenAL has no use for it.
 QPointer<QWidget> soundWindow;
 SoundState current;
+std::function<void(const QString&, bool)> soundObserver;
 
 } // namespace
 
@@ -52,9 +53,15 @@ void InitDirectSound(QWidget* window)
 }
 
 const SoundState& CurrentSound() { return current; }
+void SetSoundObserver(std::function<void(const QString& path, bool looping)> observer)
+{
+    soundObserver = std::move(observer);
+}
 
 void PlaySoundFile(const QString& path, bool looping, int)
 {
+    if (soundObserver)
+        soundObserver(path, looping);
     if (!soundDevice)
         return;
     current = SoundState{};

@@ -4,6 +4,7 @@
 // the shared Data.
 #include <QString>
 #include <array>
+#include <functional>
 
 class QWidget;
 
@@ -29,6 +30,9 @@ struct SoundState {
     bool playing = false;
 };
 const SoundState& CurrentSound();
+// Sees every PlaySoundFile request, with or without a sound device (tests);
+// null for none.
+void SetSoundObserver(std::function<void(const QString& path, bool looping)> observer);
 
 } // namespace jc
 

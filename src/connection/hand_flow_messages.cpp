@@ -13,6 +13,7 @@
 #include "play/discard_display.h"
 #include "play/paopai_form.h"
 #include "play/reveal.h"
+#include "shell/exit_form.h"
 #include "shell/main_form.h"
 #include "shell/sound.h"
 #include "spectator/side_view.h"
@@ -145,6 +146,8 @@ void OnRevealHand(const MsgRec& msg) { RevealHand(msg.Seat, msg.Value); }
 void OnHandStart(const MsgRec& msg)
 {
     MainFormWindow& f = MainForm();
+    if (ExitDialogLoaded() && frmExit().Visible())
+        UnloadExitDialog();
     if (Data.Spectating) {
         // The hand information just before named this hand's wild tile,
         // which the spectator's set-aside claims are told apart by.

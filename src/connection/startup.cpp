@@ -14,6 +14,7 @@
 #include "play/table_input.h"
 #include "shell/chat.h"
 #include "shell/main_form.h"
+#include "shell/shell_events.h"
 #include "shell/sound.h"
 #include "table/data.h"
 #include "table/helpers.h"
@@ -180,6 +181,7 @@ void load()
 
     connect(f);
 
+    ConnectShell();
     f.Show();
     LayoutActionsAndChat();
     ConnectTableInput();

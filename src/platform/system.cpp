@@ -1,10 +1,13 @@
 #include "platform/system.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QWidget>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -51,6 +54,30 @@ QString CommandLineText()
 }
 
 void SetCommandLineForTest(const QString& text) { commandLine = text; }
+
+bool WindowMinimized(const QWidget* window)
+{
+    return window != nullptr && (window->windowState() & Qt::WindowMinimized);
+}
+
+namespace {
+std::function<void(const QString&)>& browserOpener()
+{
+    static std::function<void(const QString&)> opener;
+    return opener;
+}
+}
+
+void OpenInBrowser(const QString& url)
+{
+    if (browserOpener()) {
+        browserOpener()(url);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+void SetBrowserOpenerForTest(std::function<void(const QString&)> opener) { browserOpener() = std::move(opener); }
 
 bool AnotherInstanceRunning()
 {

@@ -3,6 +3,9 @@
 // the command line, a second instance.
 #include <QSize>
 #include <QString>
+#include <functional>
+
+class QWidget;
 
 namespace jc {
 
@@ -18,6 +21,16 @@ void SetScreenSizeForTest(QSize size);
 // path, the arguments joined by blanks.
 QString CommandLineText();
 void SetCommandLineForTest(const QString& text);
+
+// Whether a top-level window is minimised now, as the window system last
+// reported it: a window the user or a window manager restored counts as
+// restored, whatever the program asked for before.
+bool WindowMinimized(const QWidget* window);
+
+// Opens an address in the user's web browser, in sight; nothing is waited for.
+void OpenInBrowser(const QString& url);
+// Tests see the address instead of a browser (an empty function restores it).
+void SetBrowserOpenerForTest(std::function<void(const QString&)> opener);
 
 // True when another instance of the program holds the instance lock. The
 // first call takes the lock for this process; it dies with the process.

@@ -50,6 +50,17 @@ public:
         xcb_connection_t* c = Connection();
         if (!c)
             return 0;
+        // A window manager moves a window between its frame and the root as
+        // it minimises and restores it; a walk that met it in neither place
+        // is tried again before the lobby counts as gone.
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (WindowId found = WalkForLobby(c))
+                return found;
+        return 0;
+    }
+
+    WindowId WalkForLobby(xcb_connection_t* c)
+    {
         std::vector<xcb_window_t> level;
         for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
             level.push_back(it.data->root);

@@ -6,6 +6,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/pictures.h"
+#include "platform/system.h"
 
 namespace jc {
 
@@ -79,6 +80,8 @@ MainFormWindow::MainFormWindow()
     w->setWindowIcon(QIcon(WindowPicture(QStringLiteral("icon"))));
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->resize(1024, 768);
+    // The table fills the screen; a window manager's frame would cut it.
+    w->setWindowFlag(Qt::FramelessWindowHint);
     QFont defaultFont(QStringLiteral("宋体"));
     defaultFont.setPointSizeF(9);
     w->setFont(defaultFont);
@@ -168,25 +171,21 @@ MainFormWindow::~MainFormWindow() = default;
 int MainFormWindow::ScaleWidth() const { return window_->width(); }
 int MainFormWindow::ScaleHeight() const { return window_->height(); }
 
-void MainFormWindow::Show()
-{
-    window_->show();
-    minimized_ = false;
-}
+void MainFormWindow::Show() { window_->show(); }
 
 void MainFormWindow::Minimize()
 {
     Diagnose(QStringLiteral("window"), QStringLiteral("minimized"));
-    minimized_ = true;
     window_->showMinimized();
 }
 
 void MainFormWindow::Maximize()
 {
     Diagnose(QStringLiteral("window"), QStringLiteral("maximized"));
-    minimized_ = false;
     window_->showMaximized();
 }
+
+bool MainFormWindow::IsMinimized() const { return WindowMinimized(window_.get()); }
 
 void MainFormWindow::SetFocus()
 {

@@ -26,7 +26,8 @@ public:
     void Show();
     void Minimize();
     void Maximize();
-    bool IsMinimized() const { return minimized_; }
+    // The real window state: restored by the user or a window manager counts.
+    bool IsMinimized() const;
     void SetFocus();
 
     // Replaces the game socket (tests install a fake). Takes ownership.
@@ -80,7 +81,6 @@ public:
 private:
     std::unique_ptr<QWidget> window_;
     std::unique_ptr<GameSocket> socket_;
-    bool minimized_ = false;
 };
 
 // The main window, created on first use.

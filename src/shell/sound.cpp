@@ -20,6 +20,7 @@ std::unique_ptr<AudioDevice> soundDevice;
 std::unique_ptr<AudioBuffer> soundBuffer;
 // The window the device plays for; OpenAL has no use for it.
 QPointer<QWidget> soundWindow;
+SoundState current;
 std::function<void(const QString&, bool)> soundObserver;
 
 } // namespace
@@ -51,6 +52,7 @@ void InitDirectSound(QWidget* window)
         Data.ActionSoundOn = false;
 }
 
+const SoundState& CurrentSound() { return current; }
 void SetSoundObserver(std::function<void(const QString& path, bool looping)> observer)
 {
     soundObserver = std::move(observer);
@@ -62,6 +64,7 @@ void PlaySoundFile(const QString& path, bool looping, int)
         soundObserver(path, looping);
     if (!soundDevice)
         return;
+    current = SoundState{};
     try {
         if (soundBuffer) {
             const bool stopped = soundBuffer->Stop();
@@ -77,8 +80,8 @@ void PlaySoundFile(const QString& path, bool looping, int)
         soundBuffer = AudioBuffer::FromFile(*soundDevice, path, &deviceFailed);
         if (deviceFailed)
             Data.ActionSoundOn = false;
-        if (soundBuffer)
-            soundBuffer->Play(looping);
+        if (soundBuffer && soundBuffer->Play(looping))
+            current = SoundState{path, looping, true};
     } catch (...) {
         soundBuffer.reset();
     }
@@ -88,6 +91,7 @@ void StopSound()
 {
     if (!soundBuffer)
         return;
+    current.playing = false;
     if (!soundBuffer->Stop() || !soundBuffer->Rewind())
         Data.ActionSoundOn = false;
 }

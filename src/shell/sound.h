@@ -22,6 +22,14 @@ void StopSound();
 void SetSoundVolume(long level);
 void StopMusicSegment();
 
+// The sound of the one buffer as this module last left it: its file, whether
+// it loops, whether it is playing (started and not stopped since).
+struct SoundState {
+    QString path;
+    bool looping = false;
+    bool playing = false;
+};
+const SoundState& CurrentSound();
 // Sees every PlaySoundFile request, with or without a sound device (tests);
 // null for none.
 void SetSoundObserver(std::function<void(const QString& path, bool looping)> observer);

@@ -116,6 +116,7 @@ struct TableData {
     std::array<std::int16_t, 4> TileH{};
     std::array<bool, 9> AnNiuLocked{};
     std::array<bool, 9> AnNiuHover{};
+    bool BossKeyActive = false;  // from F1 until the main window is restored
     std::int16_t ChatBlinkCount = 0;
     bool ChatReady = true;
     // The Alt-then-C sequence of the table and the chat history: Alt seen, C seen.

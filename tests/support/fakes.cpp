@@ -5,12 +5,27 @@
 #include "play/boards.h"
 #include "play/paopai_form.h"
 #include "shell/main_form.h"
+#include "shell/exit_form.h"
+#include "shell/form_holder.h"
+#include "shell/player_card.h"
 #include "shell/talk_form.h"
+#include "shell/vos_set_form.h"
 #include "table/data.h"
 #include "table/layout.h"
 #include "table/tile_pictures.h"
 
+#include <QUrl>
+
 namespace jc::test {
+
+FakeWebPage* FakeWebPage::last = nullptr;
+
+void FakeWebPage::Load(const QUrl& url) { loads << url.toString(); }
+
+void UseFakeWebPages()
+{
+    SetWebPageFactoryForTest([](QWidget*) -> std::unique_ptr<WebPage> { return std::make_unique<FakeWebPage>(); });
+}
 
 void TableTest::SetUp()
 {
@@ -18,6 +33,9 @@ void TableTest::SetUp()
     UnloadBoards();
     UnloadTalk();
     UnloadPaopai();
+    UnloadVosSet();
+    UnloadPlayerCard();
+    UnloadExitDialog();
     UnloadMainForm();
     SetClock(&clock);
     SetLobbyLink(&lobby);
@@ -41,6 +59,10 @@ void TableTest::TearDown()
     UnloadBoards();
     UnloadTalk();
     UnloadPaopai();
+    UnloadVosSet();
+    UnloadPlayerCard();
+    UnloadExitDialog();
+    DestroyUnloadedForms();
     UnloadMainForm();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/game_socket.h"
 #include "platform/lobby_link.h"
 #include "platform/runtime_error.h"
+#include "platform/web_view.h"
 
 namespace jc::test {
 
@@ -51,6 +52,27 @@ public:
     int closes = 0;
     std::vector<QByteArray> sent;
 };
+
+// A web page that records what it was told to load; a test finishes it.
+class FakeWebPage : public WebPage {
+public:
+    FakeWebPage() { last = this; }
+    ~FakeWebPage() override
+    {
+        if (last == this)
+            last = nullptr;
+    }
+    void Load(const QUrl& url) override;
+    void Finish(bool ok)
+    {
+        if (onLoadFinished)
+            onLoadFinished(ok);
+    }
+    QStringList loads;
+    static FakeWebPage* last;  // the page made last, while it lives
+};
+// Every unit test binary makes these instead of loading the web engine.
+void UseFakeWebPages();
 
 struct LobbyCall {
     QString kind;  // "syscommand" or "post"

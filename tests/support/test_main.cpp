@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime_error.h"
+#include "support/fakes.h"
 
 int main(int argc, char** argv)
 {
@@ -19,5 +20,6 @@ int main(int argc, char** argv)
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     QApplication app(argc, argv);
     jc::SetEndHook([](int) {});
+    jc::test::UseFakeWebPages();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,275 @@
+// The window shell of the real client under Xvfb with a window manager: real
+// key presses and pointer moves (xdotool) on the boss key, the player card,
+// the sound settings and the exit dialog, and the web banner loaded from a
+// page served here on loopback. With JICHUAN_SHOTS naming a folder, each
+// step leaves a screenshot there.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <cmath>
+
+#include "client_harness.h"
+
+namespace jc::systemtest {
+namespace {
+
+QString RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString Xdotool(const QStringList& args) { return RunTool(QStringLiteral("xdotool"), args); }
+
+// Serves one page on loopback and remembers the paths asked for.
+class PageServer {
+public:
+    explicit PageServer(QByteArray page) : page_(std::move(page))
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(s); });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QString Url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
+    }
+    QStringList requests;
+
+private:
+    void answer(QTcpSocket* s)
+    {
+        const QByteArray head = s->readAll();
+        const QList<QByteArray> words = head.left(head.indexOf('\r')).split(' ');
+        if (words.size() < 2)
+            return;
+        requests << QString::fromLatin1(words[1]);
+        const bool found = words[1] == "/banner.html";
+        const QByteArray body = found ? page_ : QByteArray("not here");
+        s->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                 QByteArray("Content-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: ") +
+                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        s->disconnectFromHost();
+    }
+    QTcpServer server_;
+    QByteArray page_;
+};
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (scripts/with-xvfb)";
+        for (const char* tool : {"xdotool", "openbox", "xwininfo"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed (scripts/deps)";
+        screen = QGuiApplication::primaryScreen()->size();
+        scale = screen == QSize(1024, 768) ? 1.0 : 0.78125;
+        // Minimising and restoring are the window manager's work.
+        wm = std::make_unique<Peer>(QStringLiteral("openbox"), QStringList(), h.Environment());
+        ASSERT_TRUE(WaitUntil([] {
+            return RunTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QLatin1String("window id"));
+        }, 10000));
+    }
+    void TearDown() override
+    {
+        if (!window.isEmpty())
+            h.Client().Stop();
+        wm.reset();
+    }
+
+    // The client seated at the full table of the scenario, then `rest`.
+    void StartSeated(const QString& rest, const QString& login = QStringLiteral("send MsgLogin v1=8 v3=1"))
+    {
+        h.StartLobby();
+        QString scenario = SeatingScenario();
+        scenario.replace(QStringLiteral("send MsgLogin v1=8 v3=1"), login);
+        ASSERT_GT(h.StartServer(QStringLiteral("ignore MsgKeepAlive\n") + scenario + rest), 0);
+        h.StartClient(h.DirectLine());
+        ASSERT_TRUE(h.WaitForTrace(QStringLiteral("window\tmaximized"), 15000))
+            << h.Trace().join(QLatin1Char('\n')).toStdString() << "\n--\n"
+            << h.Client().Lines().join(QLatin1Char('\n')).toStdString() << "\n--\n"
+            << h.Server().Lines().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return h.Trace().count(QStringLiteral("dispatched\t20")) >= 8; }, 15000))
+            << h.Trace().join(QLatin1Char('\n')).toStdString() << "\n-- client running " << h.Client().Running()
+            << "\n" << h.Client().Lines().join(QLatin1Char('\n')).toStdString() << "\n-- lobby\n"
+            << h.Lobby().Lines().join(QLatin1Char('\n')).toStdString() << "\n-- server\n"
+            << h.Server().Lines().join(QLatin1Char('\n')).toStdString() << "\n-- windows\n"
+            << RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}).toStdString();
+        // The main window by its class and title: Qt's client leader has the
+        // title but no class, the pop-ups the class but their own titles.
+        const QStringList ids = Xdotool({QStringLiteral("search"), QStringLiteral("--pid"),
+                                         QString::number(h.Client().Pid()), QStringLiteral("--class"),
+                                         QStringLiteral("^jichuan-mahjong$")})
+                                    .split(QLatin1Char('\n'));
+        for (const QString& id : ids)
+            if (Xdotool({QStringLiteral("getwindowname"), id}) == QStringLiteral("霁川麻将"))
+                window = id;
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(WaitUntil([&] { return MapState(window) == QLatin1String("IsViewable"); }, 5000))
+            << window.toStdString() << " " << MapState(window).toStdString();
+        // The table takes the keyboard focus with a click on its cloth.
+        MoveTo(500, 300);
+        Xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    }
+    // A point of the design table in the main window, at the layout's scale.
+    void MoveTo(double x, double y)
+    {
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                 QString::number(std::lround(x * scale)), QString::number(std::lround(y * scale))});
+    }
+    void Click(double x, double y)
+    {
+        MoveTo(x, y);
+        Xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    }
+    void Key(const QString& key) { Xdotool({QStringLiteral("key"), key}); }
+    static QString MapState(const QString& id)
+    {
+        static const QRegularExpression state(QStringLiteral("Map State: (\\w+)"));
+        return state.match(RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})).captured(1);
+    }
+    // The client's pop-up of that title (the window system adds the
+    // program's name after it), when it is on the screen.
+    bool PopUpShown(const QString& title)
+    {
+        const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                     QLatin1Char('^') + title});
+        return !ids.isEmpty();
+    }
+    void Shot(const QString& what)
+    {
+        const QString dir = qEnvironmentVariable("JICHUAN_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        // Let the window manager and the client finish drawing.
+        WaitUntil([] { return false; }, 300);
+        RunTool(QStringLiteral("import"),
+            {QStringLiteral("-window"), QStringLiteral("root"),
+             QDir(dir).filePath(QStringLiteral("shell-%1-%2x%3.png").arg(what).arg(screen.width()).arg(screen.height()))});
+    }
+
+    ClientHarness h;
+    std::unique_ptr<Peer> wm;
+    QSize screen;
+    double scale = 1;
+    QString window;
+};
+
+TEST_F(Shell, F1HidesTheTableAndARestoreBringsItBack)
+{
+    StartSeated(QStringLiteral("hold\n"));
+    const int lobbyMinimized = h.Lobby().CountLines(QStringLiteral("recv 0x112 0xF020"));
+    Key(QStringLiteral("F1"));
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("boss key\ton, turn time 0")));
+    EXPECT_TRUE(WaitUntil([&] { return MapState(window) == QLatin1String("IsUnMapped"); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] {
+        return h.Lobby().CountLines(QStringLiteral("recv 0x112 0xF020")) > lobbyMinimized;
+    }, 5000));
+    Shot(QStringLiteral("boss-key"));
+
+    // The user brings the window back through the window manager.
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    EXPECT_TRUE(h.WaitForTrace(QStringLiteral("boss key\toff, turn time 8")));
+    EXPECT_EQ(MapState(window), QStringLiteral("IsViewable"));
+    EXPECT_TRUE(h.Client().Running());
+}
+
+TEST_F(Shell, HoveringAPortraitShowsThePlayerCardAndTheTableHidesIt)
+{
+    StartSeated(QStringLiteral("hold\n"));
+    MoveTo(7 + 35, 15 + 31);  // the left player's portrait
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("card\tshown")));
+    EXPECT_TRUE(WaitUntil([&] { return PopUpShown(QStringLiteral("玩家信息")); }, 5000));
+    Shot(QStringLiteral("player-card"));
+    MoveTo(500, 300);
+    EXPECT_TRUE(WaitUntil([&] { return !PopUpShown(QStringLiteral("玩家信息")); }, 5000));
+}
+
+TEST_F(Shell, TheSoundSettingsButtonOpensAndClosesTheDialog)
+{
+    StartSeated(QStringLiteral("hold\n"));
+    Click(788 + 27, 699 + 15);  // 设置
+    ASSERT_TRUE(WaitUntil([&] { return PopUpShown(QStringLiteral("音效设置")); }, 5000));
+    Shot(QStringLiteral("sound-settings"));
+    Click(788 + 27, 699 + 15);
+    EXPECT_TRUE(WaitUntil([&] { return !PopUpShown(QStringLiteral("音效设置")); }, 5000));
+}
+
+TEST_F(Shell, EscOpensTheExitDialogAndLeaveReturnsToTheLobby)
+{
+    StartSeated(QStringLiteral("expect MsgPlayerStatus seat=1 v0=0 v3=0\nwait-close\n"));
+    const int restores = h.Lobby().CountLines(QStringLiteral("recv 0x112 0xF120"));
+    Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("exit dialog\topen")));
+    ASSERT_TRUE(WaitUntil([&] { return PopUpShown(QStringLiteral("退出")); }, 5000));
+    Shot(QStringLiteral("exit-dialog"));
+    const QString dialog = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("^退出")})
+                               .split(QLatin1Char('\n'))
+                               .value(0);
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), dialog,
+             QStringLiteral("80"), QStringLiteral("125"), QStringLiteral("click"), QStringLiteral("1")});
+
+    // The leave message reached the server, the lobby is back, the table minimised.
+    EXPECT_TRUE(h.Server().WaitForLine(QStringLiteral(": wait-close")));
+    EXPECT_TRUE(h.Server().WaitForExit());
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
+    EXPECT_TRUE(WaitUntil([&] { return h.Lobby().CountLines(QStringLiteral("recv 0x112 0xF120")) > restores; }, 5000));
+    EXPECT_TRUE(h.Lobby().WaitForLine(QStringLiteral("restored")));
+    EXPECT_TRUE(WaitUntil([&] { return MapState(window) == QLatin1String("IsUnMapped"); }, 5000));
+    EXPECT_TRUE(h.Client().Running());
+}
+
+TEST_F(Shell, TheBannerPageIsLoadedAndShownOverItsFrame)
+{
+    PageServer pages(QByteArrayLiteral("<html><head><meta charset=\"utf-8\"></head>"
+                                       "<body style=\"margin:0;background:#b01818;color:#ffe08a;"
+                                       "font:bold 15px sans-serif;text-align:center\">霁川<br>广告</body></html>"));
+    StartSeated(QStringLiteral("hold\n"), QStringLiteral("send MsgLogin v1=8 v3=1 text@16=\"%1\"latin1")
+                                               .arg(pages.Url(QStringLiteral("/banner.html"))));
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("banner\tshown"), 20000));
+    EXPECT_TRUE(pages.requests.contains(QStringLiteral("/banner.html")));
+    // Two pixels inside the frame, at the frame's size.
+    const auto at = [&](double v) { return std::lround(v * scale); };
+    const QString place = QStringLiteral("banner\tshown %1 %2 %3 %4")
+                              .arg(std::lround(936 * scale + 2))
+                              .arg(std::lround(680 * scale + 2))
+                              .arg(at(82))
+                              .arg(at(80));
+    EXPECT_TRUE(h.Trace().contains(place)) << place.toStdString() << "\n" << h.Trace().join('\n').toStdString();
+    Shot(QStringLiteral("banner"));
+}
+
+TEST_F(Shell, ABannerThatFailsLeavesTheTableAsItWas)
+{
+    // A port nobody listens on: the page fails.
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    StartSeated(QStringLiteral("hold\n"), QStringLiteral("send MsgLogin v1=8 v3=1 text@16=\"http://127.0.0.1:%1/x\"latin1")
+                                               .arg(port));
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("banner\tfailed"), 20000));
+    EXPECT_FALSE(h.WaitForTrace(QStringLiteral("banner\tshown"), 500));
+    EXPECT_TRUE(h.Client().Running());
+}
+
+} // namespace
+} // namespace jc::systemtest

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "connection/frames.h"
+#include "shell/keys.h"
 #include "shell/main_form.h"
 #include "shell/talk_form.h"
 #include "table/data.h"
@@ -54,18 +55,6 @@ bool tableHasFocus(const MainFormWindow& f)
 }
 
 } // namespace
-
-int KeyCodeFromQt(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return KeyEnter;
-    case Qt::Key_Escape: return KeyEsc;
-    case Qt::Key_Alt: return KeyAlt;
-    case Qt::Key_F1: return KeyF1;
-    default: return qtKey;
-    }
-}
 
 void MainForm_Chat_KeyPress(int& keyAscii)
 {
@@ -166,11 +155,8 @@ void ConnectChat(MainFormWindow& f)
     f.TimerChat.SetEnabled(false);
     f.TimerChat.onTimer = MainForm_TimerChat_Timer;
     f.Lbchat->onClick = [](int, int, float, float) { MainForm_Lbchat_Click(); };
-    f.AnNiu(0).onClick = [](int, int, float, float) { SendChatByButton(); };
-    if (f.AnNiu.Count() > 1)
-        f.AnNiu(1).onClick = [](int, int, float, float) { ToggleTalk(); };
     f.onKeyDown = [&f](int qtKey, int) {
-        const int key = KeyCodeFromQt(qtKey);
+        const int key = KeyCodeOf(qtKey);
         if (key != KeyEsc && tableHasFocus(f))
             ChatKeySeqOnTable(key);
     };

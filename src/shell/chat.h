@@ -13,8 +13,6 @@ constexpr int KeyEsc = 27;
 constexpr int KeyAlt = 18;
 constexpr int KeyC = 67;
 constexpr int KeyF1 = 112;
-// The key code of a Qt key: letters and digits keep theirs.
-int KeyCodeFromQt(int qtKey);
 
 // A character key in the chat box (13 for Enter): the history limit, then
 // Enter sends through the throttle.
@@ -39,8 +37,8 @@ void Talk_Text1_KeyDown(int keyCode);
 // Click on the strip along the top of the chat history window.
 void Talk_Label1_Click();
 
-// Wires the chat box, the throttle timer, Lbchat, the chat buttons and the
-// table's key-down to the handlers above. Called once the buttons exist.
+// Wires the chat box, the throttle timer, Lbchat and the table's key-down to
+// the handlers above (the chat buttons go through the buttons' click).
 void ConnectChat(MainFormWindow& f);
 
 } // namespace jc

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "shell/chat.h"
+#include "shell/keys.h"
 #include "shell/main_form.h"
 
 namespace jc {
@@ -45,7 +46,7 @@ public:
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::KeyPress)
-            Talk_Text1_KeyDown(KeyCodeFromQt(static_cast<QKeyEvent*>(e)->key()));
+            Talk_Text1_KeyDown(KeyCodeOf(static_cast<QKeyEvent*>(e)->key()));
         return false;
     }
 };

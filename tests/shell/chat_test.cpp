@@ -11,6 +11,7 @@
 #include "connection/frames.h"
 #include "platform/code_page.h"
 #include "shell/chat.h"
+#include "shell/shell_events.h"
 #include "shell/chat_filter.h"
 #include "shell/main_form.h"
 #include "shell/talk_form.h"
@@ -47,7 +48,9 @@ protected:
     }
     void Connect()
     {
+        // As start-up does it: the chat, then the buttons that reach it.
         ConnectChat(MainForm());
+        ConnectShell();
         Data.SeatRec[0].SeatBit = 1;
         Data.Player[0].Badge = QStringLiteral("VIP");
         Data.Player[0].Nickname = QStringLiteral("bob");

@@ -10,6 +10,18 @@ namespace jc::systemtest {
 
 QString BinaryPath(const QString& relative) { return QStringLiteral(JICHUAN_BINARY_DIR "/") + relative; }
 
+QString ExactLoginScenario()
+{
+    return QStringLiteral(R"(
+ignore MsgKeepAlive
+accept
+expect MsgLogin zeros@0=3 u8@3=18 zeros@4=12 text@16:5="alice"latin1 zeros@21=11 \
+    text@32:5="pw123"latin1 zeros@37=235
+send MsgLogin v1=8 v3=1
+hold
+)");
+}
+
 QString SeatingScenario()
 {
     QFile f(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/seating.scn"));

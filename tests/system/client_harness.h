@@ -70,6 +70,9 @@ private:
     int port_ = 0;
 };
 
+// Expects alice's exact login frame (password "pw123"), accepts it and holds.
+QString ExactLoginScenario();
+
 // The scenario that seats alice at a full table, without its final hold.
 QString SeatingScenario();
 

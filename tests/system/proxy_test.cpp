@@ -11,15 +11,6 @@
 namespace jc::systemtest {
 namespace {
 
-const QString kLoginScenario = QStringLiteral(R"(
-ignore MsgKeepAlive
-accept
-expect MsgLogin zeros@0=3 u8@3=18 zeros@4=12 text@16:5="alice"latin1 zeros@21=11 \
-    text@32:5="pw123"latin1 zeros@37=235
-send MsgLogin v1=8 v3=1
-hold
-)");
-
 // A loopback port that nothing listens on at the moment it is returned.
 int FreePort()
 {
@@ -96,7 +87,7 @@ protected:
 void Proxy::LogInThroughRealProxy(const QString& user, const QString& password)
 {
     Peer& lobby = h.StartLobby();
-    const int serverPort = h.StartServer(kLoginScenario);
+    const int serverPort = h.StartServer(ExactLoginScenario());
     ASSERT_GT(serverPort, 0);
     const int proxyPort = StartProxy(user, password);
     ASSERT_GT(proxyPort, 0) << "microsocks (scripts/deps) must be installed";
@@ -120,7 +111,7 @@ TEST_F(Proxy, LogsInThroughARealProxyWithAUserNameAndPassword)
 TEST_F(Proxy, AHostNameReachesTheServerThroughTheProxy)
 {
     Peer& lobby = h.StartLobby();
-    const int serverPort = h.StartServer(kLoginScenario);
+    const int serverPort = h.StartServer(ExactLoginScenario());
     const int proxyPort = StartProxy();
     ASSERT_GT(proxyPort, 0);
     h.StartClient(ProxyLine(QStringLiteral("localhost"), serverPort, proxyPort));
@@ -131,7 +122,7 @@ TEST_F(Proxy, AHostNameReachesTheServerThroughTheProxy)
 TEST_F(Proxy, AWrongPasswordIsRefusedAndTheLobbyKeepsTheClient)
 {
     Peer& lobby = h.StartLobby();
-    const int serverPort = h.StartServer(kLoginScenario);
+    const int serverPort = h.StartServer(ExactLoginScenario());
     const int proxyPort = StartProxy(QStringLiteral("puser"), QStringLiteral("ppass9"));
     ASSERT_GT(proxyPort, 0);
     Peer& client = h.StartClient(

@@ -6,15 +6,6 @@
 namespace jc::systemtest {
 namespace {
 
-const QString kLoginScenario = QStringLiteral(R"(
-ignore MsgKeepAlive
-accept
-expect MsgLogin zeros@0=3 u8@3=18 zeros@4=12 text@16:5="alice"latin1 zeros@21=11 \
-    text@32:5="pw123"latin1 zeros@37=235
-send MsgLogin v1=8 v3=1
-hold
-)");
-
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,7 +19,7 @@ protected:
 TEST_F(Startup, RestoresTheLobbyAndSendsTheExactLoginFrame)
 {
     Peer& lobby = h.StartLobby();
-    ASSERT_GT(h.StartServer(kLoginScenario), 0);
+    ASSERT_GT(h.StartServer(ExactLoginScenario()), 0);
     Peer& client = h.StartClient(h.DirectLine());
     // Start-up restores the lobby window, the login notice follows.
     EXPECT_TRUE(lobby.WaitForLine(QStringLiteral("recv 0x112 0xF120 0x0")));
@@ -45,7 +36,7 @@ TEST_F(Startup, RestoresTheLobbyAndSendsTheExactLoginFrame)
 
 TEST_F(Startup, NoLobbyEndsTheProgram)
 {
-    ASSERT_GT(h.StartServer(kLoginScenario), 0);
+    ASSERT_GT(h.StartServer(ExactLoginScenario()), 0);
     Peer& client = h.StartClient(h.DirectLine());
     ASSERT_TRUE(client.WaitForExit(10000));
     EXPECT_EQ(client.ExitCode(), 0);
@@ -55,7 +46,7 @@ TEST_F(Startup, NoLobbyEndsTheProgram)
 TEST_F(Startup, ASecondInstanceIsRefused)
 {
     Peer& lobby = h.StartLobby();
-    ASSERT_GT(h.StartServer(kLoginScenario), 0);
+    ASSERT_GT(h.StartServer(ExactLoginScenario()), 0);
     Peer& first = h.StartClient(h.DirectLine());
     ASSERT_TRUE(lobby.WaitForLine(QStringLiteral("recv 0x303")));
     Peer& second = h.StartClient(h.DirectLine());

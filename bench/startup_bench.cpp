@@ -10,6 +10,8 @@
 // Without a banner the web engine must not be in the client at all: the
 // driver counts its mapped libraries at the login frame.
 // Usage: bench_startup [runs]
+#include "child_process.h"
+
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -31,66 +33,15 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using bench::Child;
+using bench::spawn;
+using bench::stop;
+using bench::waitFor;
 
 using Clock = std::chrono::steady_clock;
 
-struct Child {
-    pid_t pid = -1;
-    int out = -1;  // its standard output
-    std::string seen;
-};
-
-Child spawn(const std::vector<std::string>& argv)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    Child c;
-    if (posix_spawn(&c.pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", args[0]);
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    c.out = fds[0];
-    return c;
-}
-
-// Reads the child's output until it holds text.
-bool waitFor(Child& c, const char* text)
-{
-    char buf[4096];
-    while (c.seen.find(text) == std::string::npos) {
-        const ssize_t n = read(c.out, buf, sizeof buf);
-        if (n <= 0)
-            return false;
-        c.seen.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// Ends the child and returns its peak resident memory in KiB.
-long stop(Child& c)
-{
-    kill(c.pid, SIGKILL);
-    int status = 0;
-    rusage usage{};
-    wait4(c.pid, &status, 0, &usage);
-    close(c.out);
-    return usage.ru_maxrss;
-}
 
 // Serves the banner page to every request on a loopback port, forever.
 int servePage()

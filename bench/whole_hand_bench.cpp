@@ -11,6 +11,8 @@
 //     against the bare window running a 50 ms timer, in shares of one core.
 // Usage: whole_hand_bench [idle seconds]
 //        whole_hand_bench --bare-timer PICTURE   (the idle yardstick itself)
+#include "child_process.h"
+
 #include <dirent.h>
 #include <signal.h>
 #include <spawn.h>
@@ -33,65 +35,15 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using bench::Child;
+using bench::spawn;
+using bench::stop;
+using bench::waitFor;
 
 using Clock = std::chrono::steady_clock;
 
-struct Child {
-    pid_t pid = -1;
-    int out = -1;  // its standard output and error
-    std::string seen;
-};
-
-Child spawn(const std::vector<std::string>& argv)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    Child c;
-    if (posix_spawn(&c.pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", args[0]);
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    c.out = fds[0];
-    return c;
-}
-
-// Reads the child's output until it holds text.
-bool waitFor(Child& c, const char* text)
-{
-    char buf[4096];
-    while (c.seen.find(text) == std::string::npos) {
-        const ssize_t n = read(c.out, buf, sizeof buf);
-        if (n <= 0)
-            return false;
-        c.seen.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-}
-
-long stop(Child& c)
-{
-    kill(c.pid, SIGKILL);
-    int status = 0;
-    rusage usage{};
-    wait4(c.pid, &status, 0, &usage);
-    close(c.out);
-    return usage.ru_maxrss;
-}
 
 // CPU seconds the process has run so far, all its threads, to the
 // nanosecond (the scheduler's own count).

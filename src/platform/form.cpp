@@ -1,6 +1,9 @@
 #include "platform/form.h"
 
+#include <QCoreApplication>
 #include <QOperatingSystemVersion>
+#include <QTimer>
+#include <map>
 #include <algorithm>
 
 namespace jc {
@@ -51,6 +54,36 @@ void Form::MakeLayered(int alpha)
         return;
     alpha_ = std::clamp(alpha, 0, 255);
     window_->setWindowOpacity(alpha_ / 255.0);
+}
+
+namespace {
+
+std::map<int, std::unique_ptr<Form>>& unloadedForms()
+{
+    static std::map<int, std::unique_ptr<Form>> forms;
+    return forms;
+}
+
+} // namespace
+
+void DestroyLater(std::unique_ptr<Form> form)
+{
+    static int next = 0;
+    const int key = ++next;
+    unloadedForms()[key] = std::move(form);
+    QTimer::singleShot(0, QCoreApplication::instance(), [key] {
+        auto it = unloadedForms().find(key);
+        if (it == unloadedForms().end())
+            return;
+        std::unique_ptr<Form> leaving = std::move(it->second);
+        unloadedForms().erase(it);
+    });
+}
+
+void DestroyUnloadedForms()
+{
+    auto forms = std::move(unloadedForms());
+    unloadedForms().clear();
 }
 
 } // namespace jc

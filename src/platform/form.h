@@ -39,6 +39,12 @@ private:
     int alpha_ = 255;
 };
 
+// Forms unloaded from inside their own event handler, whose windows go when
+// the event loop next runs.
+void DestroyLater(std::unique_ptr<Form> form);
+// Destroys them now (tests, before the application goes).
+void DestroyUnloadedForms();
+
 // One lazily created instance per form type.
 template <class T>
 class LazyForm {
@@ -51,6 +57,16 @@ public:
     }
     bool Loaded() const { return form_ != nullptr; }
     void Unload() { form_.reset(); }
+    // Unloads a form that may be running one of its own handlers: it leaves at
+    // once (the next reference loads a new one), hidden, and its window goes
+    // later.
+    void UnloadLater()
+    {
+        if (!form_)
+            return;
+        form_->Hide();
+        DestroyLater(std::move(form_));
+    }
 
 private:
     std::unique_ptr<T> form_;

@@ -6,7 +6,6 @@
 #include "platform/diagnostics.h"
 #include "platform/pictures.h"
 #include "platform/game_socket.h"
-#include "shell/form_holder.h"
 #include "shell/main_form.h"
 #include "table/data.h"
 #include "table/reset.h"
@@ -16,7 +15,7 @@ namespace jc {
 
 namespace {
 
-FormHolder<ExitForm> dialog;
+LazyForm<ExitForm> dialog;
 
 const QColor kText(255, 255, 192);
 
@@ -66,7 +65,7 @@ ExitForm::ExitForm() : Form(QStringLiteral("退出"), 320, 180)
 
 ExitForm& frmExit() { return dialog.Get(); }
 bool ExitDialogLoaded() { return dialog.Loaded(); }
-void UnloadExitDialog() { dialog.Unload(); }
+void UnloadExitDialog() { dialog.UnloadLater(); }
 
 void ToggleExitDialog()
 {

@@ -7,7 +7,6 @@
 #include "connection/player_info.h"
 #include "platform/diagnostics.h"
 #include "platform/pictures.h"
-#include "shell/form_holder.h"
 #include "shell/main_form.h"
 #include "table/data.h"
 
@@ -15,7 +14,7 @@ namespace jc {
 
 namespace {
 
-FormHolder<InformationForm> card;
+LazyForm<InformationForm> card;
 
 const char* const kCaptions[9] = {"玩家昵称", "性    别", "所 在 地", "积    分", "信 用 度",
                                   "登录次数", "掉线次数", "胜场次数", "败场次数"};
@@ -72,7 +71,7 @@ InformationForm::InformationForm() : Form(QStringLiteral("玩家信息"), 220, 3
 
 InformationForm& Information() { return card.Get(); }
 bool PlayerCardLoaded() { return card.Loaded(); }
-void UnloadPlayerCard() { card.Unload(); }
+void UnloadPlayerCard() { card.UnloadLater(); }
 
 void HidePlayerCard()
 {

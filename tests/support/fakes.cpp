@@ -6,7 +6,7 @@
 #include "play/paopai_form.h"
 #include "shell/main_form.h"
 #include "shell/exit_form.h"
-#include "shell/form_holder.h"
+#include "platform/form.h"
 #include "shell/player_card.h"
 #include "shell/talk_form.h"
 #include "shell/vos_set_form.h"

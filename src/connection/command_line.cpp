@@ -69,7 +69,12 @@ std::optional<CommandLine> ParseCommandLine(const QString& text)
                     throw RuntimeError("spectator user id is not a whole number");
             }
             break;
-        case 6: c.proxyKind = ParseSmallInt(v); break;
+        case 6:
+            // Only a direct connection (0) and SOCKS5 (5) exist.
+            c.proxyKind = ParseSmallInt(v);
+            if (c.proxyKind != 0 && c.proxyKind != 5)
+                throw RuntimeError("unknown proxy kind");
+            break;
         case 7: c.proxyHost = v; break;
         case 8:
             // A direct line may carry 0 here; a proxy in use needs a real port.

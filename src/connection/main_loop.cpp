@@ -187,14 +187,11 @@ void continueCountdown()
 
 void connectionCheck()
 {
-    if (MainForm().Winsock1().State() != GameSocket::Connected) {
-        if (FindLobby() != 0) {
-            leaveAfterLostConnection(true);
-        } else {
-            MsgBox(QStringLiteral(" 找不到岫禾山庄"));
-            EndProgram();
-        }
-    }
+    GameSocket& socket = MainForm().Winsock1();
+    if (!Data.ProxyDone)
+        ProxyHandshakeFailed(socket);  // a whole check period without a connected proxy
+    else if (socket.State() != GameSocket::Connected)
+        ConnectionLost();
     Data.ConnTicks = 0;
 }
 
@@ -249,7 +246,6 @@ void MainForm_Winsock1_DataArrival(const QByteArray& arrived)
 {
     QByteArray bytes = arrived;
     if (Data.ProxyDone) {
-        DropProxyReplyTail(bytes);
         if (bytes.isEmpty())
             return;
         const bool frameWaited = RingWaiting(Data.RecvReadPos, Data.RecvWritePos) >= FrameSize;
@@ -280,7 +276,24 @@ void MainForm_Winsock1_DataArrival(const QByteArray& arrived)
     ProxyHandleReply(Data.ProxyStep, Data.ProxyBuf, MainForm().Winsock1());
 }
 
-void MainForm_Winsock1_Close() { MainForm().Winsock1().Close(); }
+void MainForm_Winsock1_Close()
+{
+    GameSocket& socket = MainForm().Winsock1();
+    socket.Close();
+    // A proxy that hangs up before the handshake is done leaves nothing to wait for.
+    if (!Data.ProxyDone)
+        ProxyHandshakeFailed(socket);
+}
+
+void ConnectionLost()
+{
+    if (FindLobby() != 0) {
+        leaveAfterLostConnection(true);
+    } else {
+        MsgBox(QStringLiteral(" 找不到岫禾山庄"));
+        EndProgram();
+    }
+}
 
 void MainForm_TimerKeepAlive_Timer()
 {

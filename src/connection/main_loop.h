@@ -16,6 +16,10 @@ void MainForm_Winsock1_Close();
 // Every 5 s while TimerKeepAlive runs.
 void MainForm_TimerKeepAlive_Timer();
 
+// The connection to the server or the proxy is gone: the table is left and
+// the lobby restored (the program ends when there is no lobby).
+void ConnectionLost();
+
 // Bytes waiting in a ring.
 int RingWaiting(int readPos, int writePos);
 

@@ -45,7 +45,8 @@ void showTumble(Image& die)
     copyPicture(die, MainForm().SZ_Image(6 + static_cast<int>(10 * RandomUnit())));
 }
 
-void throwOnce(const std::array<std::int16_t, 4>& dice, int first)
+// False when the table was left during the tumble.
+bool throwOnce(const std::array<std::int16_t, 4>& dice, int first, const LeaveWatch& watch)
 {
     MainFormWindow& f = MainForm();
     const int n = 20 + static_cast<int>(5 * RandomUnit());
@@ -53,15 +54,19 @@ void throwOnce(const std::array<std::int16_t, 4>& dice, int first)
         showTumble(f.Sai_Image(0));
         showTumble(f.Sai_Image(1));
         WaitSeconds(0.002f);
+        if (watch.TableLeft())
+            return false;
     }
     copyPicture(f.Sai_Image(0), f.SZ_Image(dice[static_cast<size_t>(first)] - 1));
     copyPicture(f.Sai_Image(1), f.SZ_Image(dice[static_cast<size_t>(first) + 1] - 1));
     SleepSeconds(0.6f);
+    return true;
 }
 
 void buildWalls()
 {
     MainFormWindow& f = MainForm();
+    const LeaveWatch watch;
     effectSound(4);
     // The first stack of each wall, lower tile first where it lies in front.
     static const int firstStacks[8][2] = {{1, 8},   {0, 8},   {35, 44},   {34, 44},
@@ -79,6 +84,8 @@ void buildWalls()
             img.SetVisible(true);
         }
         WaitSeconds(0.01f);
+        if (watch.TableLeft())
+            return;
     }
     PostToLobby(ClientHandDealt);
     f.Gif2->SetVisible(false);
@@ -103,6 +110,10 @@ void buildWalls()
 }
 
 } // namespace
+
+LeaveWatch::LeaveWatch() : inHand_(Data.InGame) {}
+
+bool LeaveWatch::TableLeft() const { return inHand_ && !Data.InGame; }
 
 void SeedRandomFromClock()
 {
@@ -178,8 +189,9 @@ void ThrowDice(std::array<std::int16_t, 4>& dice)
     f.Sai_Image(0).SetVisible(true);
     f.Sai_Image(1).SetVisible(true);
     SeedRandomFromClock();
-    throwOnce(dice, 0);
-    throwOnce(dice, 2);
+    const LeaveWatch watch;
+    if (throwOnce(dice, 0, watch))
+        throwOnce(dice, 2, watch);
     f.Sai_Image(0).SetVisible(false);
     f.Sai_Image(1).SetVisible(false);
 }

@@ -64,7 +64,10 @@ struct TableData {
     std::int16_t WallBack = 0;
     bool DrawFromFront = true;
     std::int16_t SingleDraws = 0;
-    std::int16_t WildTile = 0;
+    // The deal is over: set at the fifth single tile of the hand, from then
+    // on every single tile is a draw in play.
+    bool DealDone = false;
+    std::int16_t WildTile = 0;  // the wild tile's code from the hand information
     std::int16_t LastDiscardTile = 0;
     std::int16_t LastDiscardImage = -1;
     std::uint8_t LastDiscarder = 0;
@@ -72,7 +75,8 @@ struct TableData {
     bool DiscardTaken = false;
     std::int16_t DiscardBlinkCount = 0;
     std::int16_t BlinkPrevImage = -1;
-    std::array<std::int16_t, 24> RightDiscardImg{};
+    // Position 3's river in the order placed; room for every tile of the wall.
+    std::array<std::int16_t, 136> RightDiscardImg{};
     std::int16_t RightDiscardCount = 0;
     std::int16_t LastDiscardX = 0, LastDiscardY = 0;
 
@@ -81,6 +85,7 @@ struct TableData {
     bool DrawGame = false;
     std::int16_t ResultCount = 0;
     std::array<std::int16_t, 4> Dice{};
+    std::int16_t DealerPos = 0;
     std::array<PaoSeatRec, 5> PaoSeat{};
     bool PaoChoiceOpen = false;
     std::array<std::array<std::int16_t, 17>, 4> ResultTable{};

@@ -144,7 +144,7 @@ void SortHand(std::uint8_t pos, int count)
                 std::swap(seat.Hand[i].Tile, seat.Hand[j].Tile);
     for (int s = s0; s <= s1; ++s) {
         const int tile = seat.Hand[s].Tile;
-        if (pos == 0 && Data.WildTile > 0 && tile == before[static_cast<size_t>(s - s0)])
+        if (pos == 0 && Data.DealDone && tile == before[static_cast<size_t>(s - s0)])
             continue;
         int pic = pos * 36 + TileIndex(tile);
         if (pos == 0)

@@ -173,6 +173,7 @@ void ResetRound()
         Data.SeatName[p].clear();
     }
     Data.WildTile = -1;
+    Data.DealDone = false;
     Data.DrawFromFront = true;
     Data.MayDiscard = false;
     Data.ArrivalCount = 0;
@@ -189,6 +190,12 @@ void ResetRound()
 // the coming hand (a ready mark, a chat line), and dropping half a frame would
 // garble every frame after it. Only leaving the table empties them.
 void ResetRoundFull() { ResetRound(); }
+
+int WallStart(int dealerPos, const std::array<std::int16_t, 4>& dice)
+{
+    const int d1 = dice[0], d2 = dice[1], d3 = dice[2], d4 = dice[3];
+    return ((((dealerPos + 13 - d1 - d2) % 4) * 17 + d1 + d2 + d3 + d4) * 2) % 136;
+}
 
 int TakeFromWallFront()
 {

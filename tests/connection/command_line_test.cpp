@@ -62,8 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A proxy in use needs a port; a direct line may carry 0 there.
         LineCase{"a$p$h$9000$l$5$proxy$0$$$", false, false, 0, 0, 0, 0},
         LineCase{"a$p$h$9000$l$5$proxy$70000$$$", false, false, 0, 0, 0, 0},
-        // Proxy kind: a whole number in the 16-bit range; 3 is taken as it is.
-        LineCase{"a$p$h$9000$l$3$", true, false, 9000, 3, 0, 0},
+        // Proxy kind: 0 direct or 5 SOCKS5, nothing else.
+        LineCase{"a$p$h$9000$l$3$", false, false, 0, 0, 0, 0},
+        LineCase{"a$p$h$9000$l$7$proxy$1080$$$", false, false, 0, 0, 0, 0},
         LineCase{"a$p$h$9000$l$40000$", false, false, 0, 0, 0, 0},
         // Leading and trailing blanks are trimmed.
         LineCase{"   alice$pw$h$9000$l$  ", true, false, 9000, 0, 0, 0}));

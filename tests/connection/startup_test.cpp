@@ -86,12 +86,11 @@ TEST_F(Startup, ASpectatorLineWatchesTheGivenUser)
     EXPECT_EQ(socket->connects, 1);
 }
 
-TEST_F(Startup, AnUnknownProxyKindWaitsWithoutAConnection)
+TEST_F(Startup, AnUnknownProxyKindIsAMalformedLine)
 {
-    Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$3$"));
+    EXPECT_TRUE(Ends([&] { Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$7$proxy$1080$$$")); }));
     EXPECT_EQ(socket->connects, 0);
-    EXPECT_FALSE(MainForm().TimerBong.Enabled());
-    EXPECT_EQ(MainForm().Sysmsg(0).List(0), QStringLiteral("正在连接服务器..."));
+    EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 2);
 }
 
 TEST_F(Startup, AnyOtherScreenUsesThe800x600Layout)
@@ -113,7 +112,7 @@ TEST_F(Startup, AnyOtherScreenUsesThe800x600Layout)
 
 TEST_F(Startup, TheCoinAnimationIsUsedOnlyWhenItsFileIsThere)
 {
-    Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$3$"));
+    Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$0$"));
     EXPECT_FALSE(Data.CoinAnim);
     EXPECT_FALSE(MainForm().Gif2->Visible());
 }

@@ -141,7 +141,7 @@ const int kSortedPictures[] = {345 + 27, 345 + 29, 345 + 18, 345 + 11, 345 + 4};
 
 TEST_F(Hand, SortDuringTheDealRedrawsEverySlot)
 {
-    Data.WildTile = -1;
+    Data.DealDone = false;
     Deal(0, {0x23, 0x83, 0x41, 0x15, 0x81});
     SortHand(0, 5);
     EXPECT_EQ(Tiles(0, 5), kSorted);
@@ -156,7 +156,7 @@ TEST_F(Hand, SortDuringTheDealRedrawsEverySlot)
 
 TEST_F(Hand, SortAfterTheDealRedrawsOnlyChangedSlots)
 {
-    Data.WildTile = 1;
+    Data.DealDone = true;
     Deal(0, {0x23, 0x83, 0x41, 0x15, 0x81});
     SortHand(0, 5);
     EXPECT_EQ(Tiles(0, 5), kSorted);
@@ -168,7 +168,7 @@ TEST_F(Hand, SortAfterTheDealRedrawsOnlyChangedSlots)
 
 TEST_F(Hand, OtherSeatsSortIntoTheirLyingSetAndRangesAreChecked)
 {
-    Data.WildTile = 1;  // only the own seat skips unchanged slots
+    Data.DealDone = true;  // only the own seat skips unchanged slots
     Deal(2, {0x12, 0x88, 0x12});
     SortHand(2, 3);
     EXPECT_EQ(Tiles(2, 3), (std::vector<int>{0x88, 0x12, 0x12}));

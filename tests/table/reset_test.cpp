@@ -33,6 +33,7 @@ TEST_F(StartValues, AfterStartUpAndBeforeAnyMessage)
         {"ChatReady", Data.ChatReady, 1},
         {"WinnerPos", Data.WinnerPos, -1},
         {"WildTile", Data.WildTile, 0},
+        {"DealDone", Data.DealDone, 0},
         {"TablePrepared", Data.TablePrepared, 0},
         {"AutoPlay", Data.AutoPlay, 0},
         {"Spectating", Data.Spectating, 0},
@@ -274,6 +275,7 @@ protected:
             Data.SeatName[static_cast<size_t>(p)] = QStringLiteral("seat");
         }
         Data.WildTile = 0x23;
+        Data.DealDone = true;
         Data.DrawFromFront = false;
         Data.MayDiscard = true;
         Data.ArrivalCount = 3;
@@ -331,6 +333,7 @@ TEST_F(Resets, RoundResetsClearTheHandAndKeepTheRest)
             EXPECT_TRUE(Data.SeatName[static_cast<size_t>(p)].isEmpty());
         }
         EXPECT_EQ(Data.WildTile, -1);
+        EXPECT_FALSE(Data.DealDone);
         EXPECT_TRUE(Data.DrawFromFront);
         EXPECT_FALSE(Data.MayDiscard);
         EXPECT_EQ(Data.ArrivalCount, 0);

@@ -239,6 +239,12 @@ private:
             for (const QString& a : args)
                 e.codes.push_back(code(a));
             addStep(source, e);
+        } else if (name == QLatin1String("expect-bytes")) {
+            const int t = timeoutOption(args);
+            const std::optional<QByteArray> bytes = ParseHex(args.join(QString()));
+            if (!bytes || bytes->isEmpty())
+                fail(QStringLiteral("expect-bytes needs hex bytes, two digits each"));
+            addStep(source, ExpectBytesStep{*bytes, t});
         } else if (name == QLatin1String("expect-login")) {
             // The password never reaches a message or a trace.
             QString shown = source;

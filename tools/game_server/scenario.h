@@ -18,6 +18,10 @@
 //                                  every field; fails at once when it differs
 //   expect-any-of CODE CODE... [timeout=MS]
 //                                  the next frame has one of the codes
+//   expect-bytes HEX [HEX...] [timeout=MS]
+//                                  the next bytes from the client are these
+//                                  (a proxy handshake: every expect-bytes of
+//                                  a connection comes before its frames)
 //   expect-login account="NAME" [password="PW"] [timeout=MS]
 //                                  the login frame: header zero but byte 3 =
 //                                  18, the account from byte 16, the password
@@ -69,6 +73,11 @@ struct ExpectStep {
     int timeoutMs = DefaultTimeoutMs;
 };
 
+struct ExpectBytesStep {
+    QByteArray bytes;
+    int timeoutMs = DefaultTimeoutMs;
+};
+
 struct FilterStep {
     enum class Mode { Ignore, Unignore, SkipOnce } mode = Mode::Ignore;
     int code = 0;
@@ -88,8 +97,8 @@ struct WaitCloseStep {
 
 struct HoldStep {};
 
-using StepAction = std::variant<AcceptStep, WriteStep, ExpectStep, FilterStep, PauseStep,
-                                CloseStep, WaitCloseStep, HoldStep>;
+using StepAction = std::variant<AcceptStep, WriteStep, ExpectStep, ExpectBytesStep, FilterStep,
+                                PauseStep, CloseStep, WaitCloseStep, HoldStep>;
 
 struct Step {
     int line = 0;     // 1-based line of the command in the scenario text

@@ -32,6 +32,9 @@ ScenarioRunner::ScenarioRunner(Scenario scenario, QObject* parent)
 {
     timeout_.setSingleShot(true);
     delay_.setSingleShot(true);
+    for (const Step& step : steps_)
+        if (std::holds_alternative<ExpectBytesStep>(step.action))
+            ++byteExpectsLeft_;
     connect(&timeout_, &QTimer::timeout, this, &ScenarioRunner::onTimeout);
     connect(&delay_, &QTimer::timeout, this, [this] {
         if (wait_ == Wait::Pieces)
@@ -232,6 +235,19 @@ void ScenarioRunner::onReadyRead()
     if (!socket_)
         return;
     inBuffer_ += socket_->readAll();
+    if (wait_ == Wait::Bytes && tryBytes()) {
+        stepDone();
+        return;
+    }
+    cutFrames();
+    if (wait_ == Wait::Frame && tryExpectation())
+        stepDone();
+}
+
+void ScenarioRunner::cutFrames()
+{
+    if (byteExpectsLeft_ > 0)
+        return;
     while (inBuffer_.size() >= jc::FrameSize) {
         jc::MsgFrame frame;
         std::copy_n(reinterpret_cast<const std::uint8_t*>(inBuffer_.constData()), jc::FrameSize, frame.begin());
@@ -240,8 +256,38 @@ void ScenarioRunner::onReadyRead()
         unread_.push_back(frame);
         trace(DescribeFrame(frame));
     }
-    if (wait_ == Wait::Frame && tryExpectation())
-        stepDone();
+}
+
+bool ScenarioRunner::begin(const ExpectBytesStep& s)
+{
+    wait(Wait::Bytes, s.timeoutMs);
+    if (!tryBytes())
+        return false;
+    timeout_.stop();
+    wait_ = Wait::None;
+    return true;
+}
+
+bool ScenarioRunner::tryBytes()
+{
+    const QByteArray& want = std::get<ExpectBytesStep>(steps_[index_].action).bytes;
+    const QByteArray got = inBuffer_.left(want.size());
+    if (!want.startsWith(got)) {
+        fail(QStringLiteral("expected bytes %1, got %2").arg(QString::fromLatin1(want.toHex(' ')),
+                                                             QString::fromLatin1(got.toHex(' '))));
+        return false;
+    }
+    if (got.size() < want.size()) {
+        if (peerClosed_)
+            fail(QStringLiteral("the client closed the connection while bytes %1 were awaited")
+                     .arg(QString::fromLatin1(want.toHex(' '))));
+        return false;
+    }
+    inBuffer_.remove(0, want.size());
+    trace(QStringLiteral("recv bytes ") + QString::fromLatin1(want.toHex(' ')));
+    --byteExpectsLeft_;
+    cutFrames();
+    return true;
 }
 
 void ScenarioRunner::onDisconnected()
@@ -252,6 +298,10 @@ void ScenarioRunner::onDisconnected()
     switch (wait_) {
     case Wait::Frame:
         if (tryExpectation())
+            stepDone();
+        break;
+    case Wait::Bytes:
+        if (tryBytes())
             stepDone();
         break;
     case Wait::Closing:
@@ -282,6 +332,9 @@ void ScenarioRunner::onTimeout()
         fail(after + QStringLiteral(" waiting for ") + codeList(e.codes));
         break;
     }
+    case Wait::Bytes:
+        fail(after + QStringLiteral(" waiting for bytes"));
+        break;
     case Wait::Closing:
         wait_ = Wait::None;  // the abort below closes without another step end
         socket_->abort();

@@ -60,7 +60,7 @@ signals:
     void finished(bool ok);
 
 private:
-    enum class Wait { None, Connection, Frame, Pieces, Delay, Closing, PeerClose, Hold, Finishing };
+    enum class Wait { None, Connection, Frame, Bytes, Pieces, Delay, Closing, PeerClose, Hold, Finishing };
 
     struct ReceivedFrame {
         int connection;
@@ -72,6 +72,7 @@ private:
     bool begin(const AcceptStep& s);
     bool begin(const WriteStep& s);
     bool begin(const ExpectStep& s);
+    bool begin(const ExpectBytesStep& s);
     bool begin(const FilterStep& s);
     bool begin(const PauseStep& s);
     bool begin(const CloseStep& s);
@@ -91,6 +92,10 @@ private:
     void writeNextPiece();
     // Matches the frames waiting against the current expect; true when met.
     bool tryExpectation();
+    // Matches the bytes waiting against the current expect-bytes; true when met.
+    bool tryBytes();
+    // Cuts the whole frames out of the bytes received.
+    void cutFrames();
     bool connected() const;
     QString stepName() const;
     void trace(const QString& line) const;
@@ -114,6 +119,7 @@ private:
     int timeoutMs_ = 0;
 
     QByteArray inBuffer_;
+    int byteExpectsLeft_ = 0;  // frames are cut only once these are done
     std::deque<jc::MsgFrame> unread_;
     std::vector<ReceivedFrame> received_;
     QSet<int> ignored_;

@@ -37,6 +37,11 @@ void TableTest::TearDown()
     SetMessageBoxHandler(nullptr);
     SetLobbyLink(nullptr);
     SetClock(nullptr);
+    // No form may outlive the test: one left for the process's end would be
+    // destroyed after the application object.
+    UnloadBoards();
+    UnloadTalk();
+    UnloadPaopai();
     UnloadMainForm();
 }
 

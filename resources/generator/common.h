@@ -38,6 +38,7 @@ void addDicePictures(PictureList& out);
 void addCompassPictures(PictureList& out);
 void addFacePictures(PictureList& out);
 void addWindowPictures(PictureList& out);
+void addBoardPictures(PictureList& out);
 
 // Pictures one family draws for another.
 QImage compassPicture(int ownWind);            // 0 东 .. 3 北 at the bottom, -1 none

@@ -1,6 +1,7 @@
 #include "connection/chat_display.h"
 
 #include "platform/code_page.h"
+#include "platform/diagnostics.h"
 #include "shell/chat_filter.h"
 #include "shell/main_form.h"
 #include "shell/talk_form.h"
@@ -56,6 +57,7 @@ void ShowReceivedChat(const std::uint8_t* frame, std::uint8_t seat)
         line1.Clear();
         line1.AddItem(shown);
     }
+    Diagnose(QStringLiteral("chat"), shown);
     if (speaker != 0)
         Data.ChatBlinkCount = 8;
 }

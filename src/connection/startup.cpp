@@ -11,6 +11,8 @@
 #include "platform/pictures.h"
 #include "platform/runtime_error.h"
 #include "platform/system.h"
+#include "play/table_input.h"
+#include "shell/chat.h"
 #include "shell/main_form.h"
 #include "shell/sound.h"
 #include "table/data.h"
@@ -155,6 +157,7 @@ void load()
     Data.HandBegun = 0;
     InitPictureIds();
     LayoutSeatsAndButtons();
+    ConnectChat(f);
     Data.RoundNo = -1;
     Data.LastDiscardImage = -1;
     Data.BlinkPrevImage = -1;
@@ -179,6 +182,7 @@ void load()
 
     f.Show();
     LayoutActionsAndChat();
+    ConnectTableInput();
     Data.SeatRec[0].SeatBit = 0;
     if (Data.Spectating)
         Data.RoundNo = 0;

@@ -100,8 +100,6 @@ void discardIntoRiver(std::uint8_t seat)
     Data.DiscardBlinkCount = 3;
 }
 
-int takeImage(bool fromFront) { return fromFront ? TakeFromWallFront() : TakeFromWallBack(); }
-
 void dealOwn(int s, int count, const std::array<std::int16_t, 4>& tiles)
 {
     MainFormWindow& f = MainForm();
@@ -131,13 +129,12 @@ void dealOwn(int s, int count, const std::array<std::int16_t, 4>& tiles)
     e.Tile = tiles[3] & 0xFF;
     e.SlotKind = SlotConcealed;
     const bool fromFront = Data.DrawFromFront;
-    e.Img = static_cast<std::int16_t>(fromFront ? Data.WallFront : Data.WallBack);
+    e.Img = static_cast<std::int16_t>(fromFront ? TakeFromWallFront() : TakeFromWallBack());
     SetTilePicture(e.Img, 144 + TileIndex(e.Tile));
     float left = seat.HandX + tw * static_cast<float>(s);
     if (!fromFront || Data.DealDone)
         left += tw / 2;
     f.MJ_Image(e.Img).SetBounds(left, seat.HandY, tw, th);
-    takeImage(fromFront);
 
     const bool complete = seat.ConcealedCount == 14 || (!seat.DealerFlag && seat.ConcealedCount == 13);
     if (!Data.DealDone && complete) {

@@ -97,6 +97,8 @@ MainFormWindow::MainFormWindow()
     Pic1 = make<PictureBox>(w, 0, 0, 1024, 768);
     Pic1->SetPicture(WindowImage(QStringLiteral("table1024")));
     QWidget* t = Pic1->Container();
+    // A click on the table gives it the keyboard focus.
+    Pic1->Widget()->setFocusPolicy(Qt::ClickFocus);
 
     // Its picture, the 800x600 table, is loaded only by the layout that uses it.
     Pic2 = make<PictureBox>(w, 0, 82, 804, 604);

@@ -116,6 +116,8 @@ struct TableData {
     std::array<bool, 9> AnNiuHover{};
     std::int16_t ChatBlinkCount = 0;
     bool ChatReady = true;
+    // The Alt-then-C sequence of the table and the chat history: Alt seen, C seen.
+    std::array<bool, 2> ChatKeySeq{};
     bool CoinAnim = false;
     bool BannerFailed = false;
     std::int16_t BubbleIndex = 0;

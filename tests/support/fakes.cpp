@@ -37,8 +37,7 @@ void TableTest::TearDown()
     SetMessageBoxHandler(nullptr);
     SetLobbyLink(nullptr);
     SetClock(nullptr);
-    // No form may outlive the test: one left for the process's end would be
-    // destroyed after the application object.
+    // Pop-ups left loaded would outlive the application at exit.
     UnloadBoards();
     UnloadTalk();
     UnloadPaopai();

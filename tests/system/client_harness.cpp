@@ -12,13 +12,9 @@ QString BinaryPath(const QString& relative) { return QStringLiteral(JICHUAN_BINA
 
 QString SeatingScenario()
 {
-    QFile f(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/login.scn"));
+    QFile f(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/seating.scn"));
     f.open(QIODevice::ReadOnly);
-    QString text = QString::fromUtf8(f.readAll());
-    const qsizetype hold = text.lastIndexOf(QLatin1String("\nhold"));
-    if (hold >= 0)
-        text.truncate(hold + 1);
-    return text;
+    return QString::fromUtf8(f.readAll());
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs)

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -506,6 +507,114 @@ TEST(LoginScenario, ProfilesSitAtTheirOffsets)
         EXPECT_EQ(bytesOf(waiting).mid(16, 192), bytesOf(seated).mid(16, 192));
     }
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(frames[1].data()) + 16, 4).toHex().toStdString(), "d0a1c3f7");
+}
+
+
+TEST_F(RunnerTest, EchoSendsBackTheMatchedFrameWithFieldsWrittenOver)
+{
+    start(QStringLiteral("accept\n"
+                         "expect MsgDiscard\n"
+                         "echo\n"
+                         "echo b5=9\n"
+                         "wait-close\n"));
+    const QByteArray discard = clientFrame(jc::MsgDiscard, {{6, "\x01"}, {14, QByteArray("\x40\x23", 2)}});
+    send(discard);
+    ASSERT_TRUE(waitUntil([&] { return clientGot.size() == 2 * jc::FrameSize; }));
+    EXPECT_EQ(clientGot.left(jc::FrameSize).toHex().toStdString(), discard.toHex().toStdString());
+    QByteArray patched = discard;
+    patched[5] = 9;
+    EXPECT_EQ(clientGot.mid(jc::FrameSize).toHex().toStdString(), patched.toHex().toStdString());
+    client.disconnectFromHost();
+    ASSERT_TRUE(waitFinished());
+    EXPECT_TRUE(finishedOk) << report();
+}
+
+TEST_F(RunnerTest, EchoBeforeAnyMatchFails)
+{
+    start(QStringLiteral("accept\necho\n"));
+    ASSERT_TRUE(waitFinished());
+    EXPECT_FALSE(finishedOk);
+    EXPECT_NE(report().find("echo before any expect"), std::string::npos) << report();
+}
+
+TEST(ScenarioParse, IncludeTakesTheCommandsOfTheFileBesideIt)
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const char* text) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("inner.scn", "send MsgDraw seat=2 v3=0x15\npause 5\n");
+    write("outer.scn", "accept\ninclude inner.scn\nhold\n");
+    write("loop.scn", "include loop.scn\n");
+    write("broken.scn", "accept\n\nsend NoSuchCode\n");
+    write("bad.scn", "include broken.scn\n");
+    const Scenario s = LoadScenario(dir.filePath(QStringLiteral("outer.scn")));
+    ASSERT_EQ(s.steps.size(), 4u);
+    EXPECT_TRUE(std::holds_alternative<WriteStep>(s.steps[1].action));
+    EXPECT_TRUE(std::holds_alternative<PauseStep>(s.steps[2].action));
+    EXPECT_EQ(s.steps[1].line, 2) << "an included step reports the include line";
+    EXPECT_EQ(s.steps[1].source.toStdString(), "inner.scn:1 send MsgDraw seat=2 v3=0x15");
+
+    EXPECT_THROW(LoadScenario(dir.filePath(QStringLiteral("loop.scn"))), ScenarioError);
+    try {
+        LoadScenario(dir.filePath(QStringLiteral("bad.scn")));
+        ADD_FAILURE() << "no error";
+    } catch (const ScenarioError& e) {
+        EXPECT_EQ(e.line(), 1);
+        EXPECT_NE(std::string(e.what()).find("in broken.scn: line 3"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(ParseScenario(QStringLiteral("include missing.scn\n"), dir.path()), ScenarioError);
+}
+
+// The scripted hand: seating, then the hand in the order the client expects
+// it, with real tile codes wherever the own seat or a discard shows one.
+TEST(HandScenario, DealsAndPlaysInTheOrderOfAHand)
+{
+    const Scenario s = LoadScenario(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/hand.scn"));
+    std::vector<MsgFrame> frames;
+    int echoes = 0;
+    for (const Step& step : s.steps) {
+        if (const auto* w = std::get_if<WriteStep>(&step.action))
+            for (qsizetype off = 0; off < w->bytes.size(); off += jc::FrameSize)
+                frames.push_back(frameOf(w->bytes.mid(off, jc::FrameSize)));
+        if (std::holds_alternative<EchoStep>(step.action))
+            ++echoes;
+    }
+    EXPECT_EQ(echoes, 3);
+    ASSERT_GT(frames.size(), 13u + 4 + 12 + 5);
+    const auto code = [&](size_t i) { return frames[i][3]; };
+    EXPECT_EQ(code(13), jc::MsgHandInfo);
+    EXPECT_EQ(code(14), jc::MsgHandStart);
+    EXPECT_EQ(code(15), jc::MsgPao);
+    EXPECT_EQ(code(16), jc::MsgPao);
+    const auto isTile = [](int t) {
+        const int suit = t >> 4, rank = t & 15;
+        return (suit == 1 && rank >= 1 && rank <= 7) || ((suit == 2 || suit == 4 || suit == 8) && rank >= 1 && rank <= 9);
+    };
+    int ownTiles = 0, deals = 0, singles = 0;
+    for (size_t i = 17; i < frames.size(); ++i) {
+        const MsgFrame& f = frames[i];
+        if (code(i) == jc::MsgDeal)
+            ++deals;
+        if (code(i) == jc::MsgDraw && deals == 12 && singles < 5)
+            ++singles;
+        if (code(i) == jc::MsgDeal && f[6] == 1) {
+            for (int k = 0; k < 4; ++k, ++ownTiles)
+                EXPECT_TRUE(isTile(f[9 + 2 * k])) << i;
+        }
+        if ((code(i) == jc::MsgDraw && f[6] == 1) || code(i) == jc::MsgDiscard) {
+            EXPECT_TRUE(isTile(f[15])) << i;
+            ownTiles += f[6] == 1 && code(i) == jc::MsgDraw;
+        }
+        if (i < 17 + 12) {
+            EXPECT_EQ(code(i), jc::MsgDeal) << i;
+        }
+    }
+    EXPECT_EQ(deals, 12);
+    EXPECT_EQ(singles, 5);
+    EXPECT_EQ(ownTiles, 12 + 1 + 3);
 }
 
 } // namespace

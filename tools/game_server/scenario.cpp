@@ -3,7 +3,9 @@
 #include "frame_report.h"
 #include "text_bytes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -53,8 +55,13 @@ QStringList tokenize(const QString& line, int lineNo)
     return tokens;
 }
 
+// Included files nest at most this deep (a file that includes itself stops).
+constexpr int MaxIncludeDepth = 8;
+
 class Parser {
 public:
+    Parser(QString baseDir, int depth) : baseDir_(std::move(baseDir)), depth_(depth) {}
+
     Scenario Run(const QString& text)
     {
         const QStringList lines = text.split(QLatin1Char('\n'));
@@ -278,6 +285,12 @@ private:
         } else if (name == QLatin1String("hold")) {
             noMoreTokens(args, name);
             addStep(source, HoldStep{});
+        } else if (name == QLatin1String("echo")) {
+            addStep(source, EchoStep{fields(args)});
+        } else if (name == QLatin1String("include")) {
+            if (args.size() != 1)
+                fail(QStringLiteral("include needs one file name"));
+            include(args.first());
         } else if (name == QLatin1String("}")) {
             fail(QStringLiteral("} without join {"));
         } else {
@@ -326,6 +339,34 @@ private:
         }
     }
 
+    // The steps of another scenario file, in place; its name is relative to
+    // the folder of the including file.
+    void include(QString name)
+    {
+        if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+            name = name.mid(1, name.size() - 2);
+        if (depth_ >= MaxIncludeDepth)
+            fail(QStringLiteral("include %1: nested too deep").arg(name));
+        const QString path = QDir(baseDir_).filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("include %1: %2").arg(name, file.errorString()));
+        try {
+            Parser inner(QFileInfo(path).absolutePath(), depth_ + 1);
+            inner.defaultTimeoutMs_ = defaultTimeoutMs_;
+            Scenario included = inner.Run(QString::fromUtf8(file.readAll()));
+            for (Step& step : included.steps) {
+                step.source = name + QLatin1Char(':') + QString::number(step.line) + QLatin1Char(' ') + step.source;
+                step.line = line_;
+                scenario_.steps.push_back(std::move(step));
+            }
+        } catch (const ScenarioError& e) {
+            fail(QStringLiteral("in %1: %2").arg(name, QString::fromStdString(e.what())));
+        }
+    }
+
+    QString baseDir_;
+    int depth_ = 0;
     Scenario scenario_;
     int line_ = 0;
     int defaultTimeoutMs_ = DefaultTimeoutMs;
@@ -335,14 +376,14 @@ private:
 
 } // namespace
 
-Scenario ParseScenario(const QString& text) { return Parser().Run(text); }
+Scenario ParseScenario(const QString& text, const QString& baseDir) { return Parser(baseDir, 0).Run(text); }
 
 Scenario LoadScenario(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ScenarioError(0, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return ParseScenario(QString::fromUtf8(file.readAll()));
+    return ParseScenario(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath());
 }
 
 } // namespace jc::peer

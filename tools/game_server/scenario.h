@@ -36,6 +36,11 @@
 //   wait-close [timeout=MS]        wait for the client to close the connection
 //   hold                           keep the connection until the client closes
 //                                  it or the server is stopped; never fails
+//   echo [FIELD...]                send back the frame the last expect matched,
+//                                  with the fields written over it (a discard
+//                                  broadcast to the table as the client made it)
+//   include FILE                   the commands of another scenario file, its
+//                                  name relative to this file's folder
 //
 // CODE is a catalogue name (MsgLogin) or a number (18, 0x12). FIELD is one
 // of (frame_fields.h): b5=N seat=N b7=N v0=N..v3=N, u8@OFF=N u16@OFF=N
@@ -97,8 +102,12 @@ struct WaitCloseStep {
 
 struct HoldStep {};
 
+struct EchoStep {
+    std::vector<FramePatch> patches;
+};
+
 using StepAction = std::variant<AcceptStep, WriteStep, ExpectStep, ExpectBytesStep, FilterStep,
-                                PauseStep, CloseStep, WaitCloseStep, HoldStep>;
+                                PauseStep, CloseStep, WaitCloseStep, HoldStep, EchoStep>;
 
 struct Step {
     int line = 0;     // 1-based line of the command in the scenario text
@@ -120,8 +129,9 @@ private:
     int line_;
 };
 
-// Parses scenario text (UTF-8 source). Throws ScenarioError.
-Scenario ParseScenario(const QString& text);
+// Parses scenario text (UTF-8 source); included files are looked for in
+// baseDir. Throws ScenarioError.
+Scenario ParseScenario(const QString& text, const QString& baseDir = QStringLiteral("."));
 // Reads and parses a file. Throws ScenarioError (line 0 when unreadable).
 Scenario LoadScenario(const QString& path);
 

@@ -430,6 +430,7 @@ bool ScenarioRunner::tryExpectation()
             return false;
         }
         skipOnce_.clear();
+        lastMatched_ = frame;
         return true;
     }
     if (peerClosed_)
@@ -490,6 +491,24 @@ bool ScenarioRunner::begin(const HoldStep&)
         return true;
     wait(Wait::Hold, 0);
     return false;
+}
+
+} // namespace jc::peer
+
+namespace jc::peer {
+
+bool ScenarioRunner::begin(const EchoStep& s)
+{
+    if (!lastMatched_) {
+        fail(QStringLiteral("echo before any expect matched a frame"));
+        return false;
+    }
+    jc::MsgFrame frame = *lastMatched_;
+    for (const FramePatch& p : s.patches)
+        std::copy(p.bytes.begin(), p.bytes.end(), frame.begin() + p.offset);
+    WriteStep write;
+    write.bytes = QByteArray(reinterpret_cast<const char*>(frame.data()), jc::FrameSize);
+    return begin(write);
 }
 
 } // namespace jc::peer

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -78,6 +79,7 @@ private:
     bool begin(const CloseStep& s);
     bool begin(const WaitCloseStep& s);
     bool begin(const HoldStep& s);
+    bool begin(const EchoStep& s);
 
     void stepDone();
     void fail(const QString& what);
@@ -121,6 +123,7 @@ private:
     QByteArray inBuffer_;
     int byteExpectsLeft_ = 0;  // frames are cut only once these are done
     std::deque<jc::MsgFrame> unread_;
+    std::optional<jc::MsgFrame> lastMatched_;  // by the last expect, for echo
     std::vector<ReceivedFrame> received_;
     QSet<int> ignored_;
     QSet<int> skipOnce_;

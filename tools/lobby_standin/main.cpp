@@ -17,6 +17,8 @@
 //   post N | post-from-other N            any number (decimal or 0x hex)
 //   start program args...                 start the client
 //   quit
+// A client started here ends with the stand-in (quit, end of input with
+// --exit-on-eof, SIGTERM or SIGHUP): it gets SIGTERM, then SIGKILL after 3 s.
 #include <xcb/xcb.h>
 
 #include <cerrno>
@@ -190,6 +192,34 @@ void StartClient(const std::vector<std::string>& words)
     Say("started %d", static_cast<int>(pid));
 }
 
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) { stopRequested = 1; }
+
+// The lobby going away takes its client with it, as no client may outlive
+// the run that started it.
+void EndClient()
+{
+    if (!client)
+        return;
+    kill(client, SIGTERM);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 300 && (done = waitpid(client, &status, WNOHANG)) == 0; ++i)
+        usleep(10000);
+    if (done != client) {
+        kill(client, SIGKILL);
+        done = waitpid(client, &status, 0);
+    }
+    if (done == client)
+        Say("exited %d", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    client = 0;
+}
+
+struct EndClientAtExit {
+    ~EndClientAtExit() { EndClient(); }
+};
+
 void ReapClient()
 {
     int status = 0;
@@ -284,6 +314,11 @@ int main(int argc, char** argv)
         }
     }
     std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction stop = {};
+    stop.sa_handler = RequestStop;  // no SA_RESTART: poll() returns at once
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGHUP, &stop, nullptr);
+    const EndClientAtExit endClientAtExit;
 
     int screenNumber = 0;
     conn = xcb_connect(nullptr, &screenNumber);
@@ -315,6 +350,8 @@ int main(int argc, char** argv)
     std::string pending;
     bool stdinOpen = true;
     for (;;) {
+        if (stopRequested)
+            return 0;
         while (xcb_generic_event_t* event = xcb_poll_for_event(conn)) {
             HandleEvent(event);
             std::free(event);

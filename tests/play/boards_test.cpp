@@ -1,0 +1,97 @@
+// The settlement and hand-history boards: translucency by system version,
+// centring over the main window, the marks and the history scroll.
+#include <gtest/gtest.h>
+
+#include "platform/form.h"
+#include "play/boards.h"
+#include "shell/main_form.h"
+#include "support/fakes.h"
+
+namespace jc {
+namespace {
+
+class Boards : public test::TableTest {
+protected:
+    void TearDown() override
+    {
+        SetSystemVersionForTest(std::nullopt);
+        UnloadBoards();
+        TableTest::TearDown();
+    }
+};
+
+TEST_F(Boards, TranslucentOnlyOnWindowsNtFive)
+{
+    struct Case {
+        std::optional<SystemVersion> version;
+        int alpha;
+    } cases[] = {
+        {SystemVersion{2, 5}, 200},
+        {SystemVersion{2, 6}, 255},
+        {SystemVersion{2, 4}, 255},
+        {SystemVersion{1, 5}, 255},
+        {std::nullopt, 255},  // this system
+    };
+    for (const Case& c : cases) {
+        SetSystemVersionForTest(c.version);
+        UnloadBoards();
+        for (Form* board : {static_cast<Form*>(&Score()), static_cast<Form*>(&Hero())}) {
+            EXPECT_EQ(board->Alpha(), c.alpha) << board->Window()->windowTitle().toStdString();
+            EXPECT_NEAR(board->Window()->windowOpacity(), c.alpha / 255.0, 0.01);
+        }
+    }
+}
+
+TEST_F(Boards, CentredOverTheMainWindowWhenLoadedOnly)
+{
+    MainForm().Window()->setGeometry(100, 50, 1024, 768);
+    UnloadBoards();
+    EXPECT_EQ(Score().Window()->pos(), QPoint(289, 199));  // 100 + 377 / 2, 50 + 297 / 2
+    EXPECT_EQ(Score().Window()->size(), QSize(647, 471));
+    EXPECT_EQ(Hero().Window()->pos(), QPoint(287, 234));   // 100 + 374 / 2, 50 + 368 / 2
+    EXPECT_EQ(Hero().Window()->size(), QSize(650, 400));
+    MainForm().Window()->setGeometry(0, 0, 1024, 768);
+    Score().Show();
+    EXPECT_EQ(Score().Window()->pos(), QPoint(289, 199));
+}
+
+TEST_F(Boards, EitherMarkHidesTheBoardWithItsContents)
+{
+    for (int mark = 0; mark < 2; ++mark) {
+        ScoreForm& score = Score();
+        score.State(2).AddItem(QStringLiteral("line"));
+        score.Show();
+        const QPoint at = score.Window()->pos();
+        score.Image1(mark).onClick(1, 0, 3, 3);
+        EXPECT_FALSE(score.Visible()) << mark;
+        score.Show();
+        EXPECT_EQ(score.Window()->pos(), at);
+        EXPECT_EQ(score.State(2).ListCount(), mark + 1);
+
+        HeroForm& hero = Hero();
+        hero.Show();
+        hero.Image1(mark).onClick(1, 0, 3, 3);
+        EXPECT_FALSE(hero.Visible()) << mark;
+        EXPECT_TRUE(hero.Image1(mark).HandCursor());
+    }
+}
+
+TEST_F(Boards, TheHistoryLoadsScrolledToItsLastRow)
+{
+    HeroForm& hero = Hero();
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(hero.Grade(p).TopIndex(), 0);
+    for (int n = 0; n < 30; ++n)
+        for (int p = 0; p < 3; ++p)
+            hero.Grade(p).AddItem(QString::number(n));
+    hero.Window()->setWindowState(Qt::WindowMinimized);
+    hero.Hero_Form_Load();
+    EXPECT_EQ(hero.Window()->windowState(), Qt::WindowNoState);
+    EXPECT_EQ(hero.Grade(0).TopIndex(), 29);
+    EXPECT_EQ(hero.Grade(2).TopIndex(), 29);
+    EXPECT_EQ(hero.Grade(3).TopIndex(), 0);  // empty
+    EXPECT_EQ(hero.Num->TopIndex(), 0);
+}
+
+} // namespace
+} // namespace jc

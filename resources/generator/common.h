@@ -38,6 +38,7 @@ void addDicePictures(PictureList& out);
 void addCompassPictures(PictureList& out);
 void addFacePictures(PictureList& out);
 void addWindowPictures(PictureList& out);
+void addPaoPictures(PictureList& out);
 void addBoardPictures(PictureList& out);
 
 // Pictures one family draws for another.

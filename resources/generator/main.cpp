@@ -30,6 +30,7 @@ PictureList allPictures() {
     addFacePictures(list);
     addTilePictures(list);
     addWindowPictures(list);
+    addPaoPictures(list);
     addBoardPictures(list);
     return list;
 }

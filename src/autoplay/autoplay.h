@@ -1,8 +1,10 @@
 #pragma once
+// The computer player's time-out action, used while AutoPlay is set: it takes
+// every win, weighs kongs, pengs and chis, and discards the tile its
+// evaluation picks.
 
 namespace jc {
 
-// The computer player's time-out action, used while AutoPlay is set.
 void TimeoutActAi();
 
 } // namespace jc

@@ -145,8 +145,13 @@ void OnRevealHand(const MsgRec& msg) { RevealHand(msg.Seat, msg.Value); }
 void OnHandStart(const MsgRec& msg)
 {
     MainFormWindow& f = MainForm();
-    if (Data.Spectating)
+    if (Data.Spectating) {
+        // The hand information just before named this hand's wild tile,
+        // which the spectator's set-aside claims are told apart by.
+        const std::int16_t wild = Data.WildTile;
         prepareTable();
+        Data.WildTile = wild;
+    }
     Data.BlinkPump = true;
     Data.BlinkTicks = 0;
     Data.HandBegun = 1;

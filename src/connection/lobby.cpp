@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/runtime_error.h"
 #include "play/boards.h"
+#include "play/paopai_form.h"
 #include "shell/main_form.h"
 #include "shell/talk_form.h"
 #include "table/data.h"
@@ -181,6 +182,7 @@ void LeaveTable()
     }
     hero.Hide();
     score.Hide();
+    ClosePaopai();
     for (int i = 0; i < 3; ++i)
         f.Speak(i).SetVisible(false);
     f.Words->SetVisible(false);

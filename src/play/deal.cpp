@@ -22,25 +22,6 @@ void setTileSize(int p, const int (&size)[4][2])
     Data.TileH[static_cast<size_t>(p)] = ScaledY(size[p][1]);
 }
 
-// Position 3's river lies behind the walls; its columns are restacked so
-// that earlier tiles cover later ones and a newer column covers an older one.
-void restackRightRiver(int img)
-{
-    const int count = Data.RightDiscardCount;
-    CheckIndex(count, 0, static_cast<long long>(Data.RightDiscardImg.size()) - 1, "right river");
-    Data.RightDiscardImg[static_cast<size_t>(count)] = static_cast<std::int16_t>(img);
-    const int n = ++Data.RightDiscardCount;
-    MainFormWindow& f = MainForm();
-    auto front = [&f](int from, int to) {
-        for (int i = from; i >= to; --i)
-            f.MJ_Image(Data.RightDiscardImg[static_cast<size_t>(i)]).BringToFront();
-    };
-    const int column = (n - 1) / 8;
-    if (column >= 2)
-        front(8 * column - 1, 8 * column - 8);
-    front(n - 1, 8 * column);
-}
-
 // The discard in the centre goes into its discarder's river.
 void discardIntoRiver(std::uint8_t seat)
 {
@@ -50,52 +31,7 @@ void discardIntoRiver(std::uint8_t seat)
     // The own discard waits for the seat after us to draw.
     if (p == 0 && seat != Data.SeatRec[3].SeatBit)
         return;
-    MainFormWindow& f = MainForm();
-    SeatState& s = Data.SeatRec[static_cast<size_t>(p)];
-    setTileSize(p, RiverTileSize);
-    const float tw = Data.TileW[static_cast<size_t>(p)], th = Data.TileH[static_cast<size_t>(p)];
-    const float sx = Data.ScaleX, sy = Data.ScaleY;
-    const int img = Data.LastDiscardImage;
-    Image& tile = f.MJ_Image(img);
-    tile.SetBounds(s.RiverX, s.RiverY, tw, th);
-    const int d = round16(th - 17 * sy);
-    switch (p) {
-    case 0:
-        tile.SendToBack();
-        s.RiverX = round16(s.RiverX + tw);
-        if ((s.RiverX - s.RiverX0) / static_cast<int>(tw) == 8) {
-            s.RiverX = s.RiverX0;
-            s.RiverY = round16(s.RiverY - th + 18 * sy);
-        }
-        break;
-    case 1:
-        tile.BringToFront();
-        s.RiverY = round16(s.RiverY + th - 17 * sy);
-        s.RiverX = static_cast<std::int16_t>(s.RiverX - 5);
-        if (d != 0 && (s.RiverY - s.RiverY0) / d == 8) {
-            s.RiverY = s.RiverY0;
-            s.RiverX = round16(s.RiverX + 40 + tw - 5 * sx);
-        }
-        break;
-    case 2:
-        tile.BringToFront();
-        s.RiverX = round16(s.RiverX - tw);
-        if ((s.RiverX0 - s.RiverX) / static_cast<int>(tw) == 8) {
-            s.RiverX = s.RiverX0;
-            s.RiverY = round16(s.RiverY + th - 14 * sy);
-        }
-        break;
-    case 3:
-        tile.SendToBack();
-        s.RiverY = round16(s.RiverY - th + 17 * sy);
-        s.RiverX = static_cast<std::int16_t>(s.RiverX - 5);
-        if (d != 0 && (s.RiverY0 - s.RiverY) / d == 8) {
-            s.RiverY = s.RiverY0;
-            s.RiverX = round16(s.RiverX + 40 - tw + 5 * sx);
-        }
-        restackRightRiver(img);
-        break;
-    }
+    LayInRiver(p, Data.LastDiscardImage);
     setTileSize(p, HandTileSize);
     Data.DiscardBlinkCount = 3;
 }
@@ -146,37 +82,106 @@ void dealOwn(int s, int count, const std::array<std::int16_t, 4>& tiles)
     }
 }
 
-// Where slot s of another seat's hand stands, set apart or not.
-void placeOther(int image, int pos, int s, bool apart)
+} // namespace
+
+// Position 3's river lies behind the walls; its columns are restacked so
+// that earlier tiles cover later ones and a newer column covers an older one.
+void RestackRightRiver(int img)
 {
-    Image& img = MainForm().MJ_Image(image);
-    const SeatState& seat = Data.SeatRec[static_cast<size_t>(pos)];
-    const float tw = Data.TileW[static_cast<size_t>(pos)], th = Data.TileH[static_cast<size_t>(pos)];
+    const int count = Data.RightDiscardCount;
+    CheckIndex(count, 0, static_cast<long long>(Data.RightDiscardImg.size()) - 1, "right river");
+    Data.RightDiscardImg[static_cast<size_t>(count)] = static_cast<std::int16_t>(img);
+    const int n = ++Data.RightDiscardCount;
+    MainFormWindow& f = MainForm();
+    auto front = [&f](int from, int to) {
+        for (int i = from; i >= to; --i)
+            f.MJ_Image(Data.RightDiscardImg[static_cast<size_t>(i)]).BringToFront();
+    };
+    const int column = (n - 1) / 8;
+    if (column >= 2)
+        front(8 * column - 1, 8 * column - 8);
+    front(n - 1, 8 * column);
+}
+
+RiverPlace LayInRiver(int p, int img)
+{
+    CheckIndex(p, 0, 3, "river position");
+    MainFormWindow& f = MainForm();
+    SeatState& s = Data.SeatRec[static_cast<size_t>(p)];
+    setTileSize(p, RiverTileSize);
+    const float tw = Data.TileW[static_cast<size_t>(p)], th = Data.TileH[static_cast<size_t>(p)];
     const float sx = Data.ScaleX, sy = Data.ScaleY;
-    float left = 0, top = 0;
-    switch (pos) {
+    const RiverPlace laid{s.RiverX, s.RiverY};
+    Image& tile = f.MJ_Image(img);
+    tile.SetBounds(s.RiverX, s.RiverY, tw, th);
+    const int d = round16(th - 17 * sy);
+    switch (p) {
+    case 0:
+        tile.SendToBack();
+        s.RiverX = round16(s.RiverX + tw);
+        if ((s.RiverX - s.RiverX0) / static_cast<int>(tw) == 8) {
+            s.RiverX = s.RiverX0;
+            s.RiverY = round16(s.RiverY - th + 18 * sy);
+        }
+        break;
     case 1:
-        left = seat.HandX - 5 * sx * static_cast<float>(s);
-        top = seat.HandY + 0.5f * tw * static_cast<float>(s) + (apart ? 10 * sy : 0);
+        tile.BringToFront();
+        s.RiverY = round16(s.RiverY + th - 17 * sy);
+        s.RiverX = static_cast<std::int16_t>(s.RiverX - 5);
+        if (d != 0 && (s.RiverY - s.RiverY0) / d == 8) {
+            s.RiverY = s.RiverY0;
+            s.RiverX = round16(s.RiverX + 40 + tw - 5 * sx);
+        }
         break;
     case 2:
-        left = seat.HandX - tw * static_cast<float>(s) - (apart ? 10 * sx : 0);
-        top = seat.HandY;
+        tile.BringToFront();
+        s.RiverX = round16(s.RiverX - tw);
+        if ((s.RiverX0 - s.RiverX) / static_cast<int>(tw) == 8) {
+            s.RiverX = s.RiverX0;
+            s.RiverY = round16(s.RiverY + th - 14 * sy);
+        }
         break;
     default:
-        left = seat.HandX - 5 * sx * static_cast<float>(s + 1);
-        top = seat.HandY - 0.5f * tw * static_cast<float>(s + 1) - (apart ? 10 * sy : 0);
+        tile.SendToBack();
+        s.RiverY = round16(s.RiverY - th + 17 * sy);
+        s.RiverX = static_cast<std::int16_t>(s.RiverX - 5);
+        if (d != 0 && (s.RiverY0 - s.RiverY) / d == 8) {
+            s.RiverY = s.RiverY0;
+            s.RiverX = round16(s.RiverX + 40 - tw + 5 * sx);
+        }
+        RestackRightRiver(img);
         break;
     }
-    img.SetBounds(left, top, tw, th);
+    return laid;
+}
+
+TilePlace StandingPlace(int pos, int s, bool apart)
+{
+    const SeatState& seat = Data.SeatRec[static_cast<size_t>(pos & 3)];
+    const float tw = Data.TileW[static_cast<size_t>(pos & 3)];
+    const float sx = Data.ScaleX, sy = Data.ScaleY;
+    switch (pos) {
+    case 1:
+        return {seat.HandX - 5 * sx * static_cast<float>(s),
+                seat.HandY + 0.5f * tw * static_cast<float>(s) + (apart ? 10 * sy : 0)};
+    case 2: return {seat.HandX - tw * static_cast<float>(s) - (apart ? 10 * sx : 0), static_cast<float>(seat.HandY)};
+    default:
+        return {seat.HandX - 5 * sx * static_cast<float>(s + 1),
+                seat.HandY - 0.5f * tw * static_cast<float>(s + 1) - (apart ? 10 * sy : 0)};
+    }
+}
+
+void PlaceStandingBack(int image, int pos, int s, bool apart)
+{
+    Image& img = MainForm().MJ_Image(image);
+    const TilePlace at = StandingPlace(pos, s, apart);
+    img.SetBounds(at.left, at.top, Data.TileW[static_cast<size_t>(pos)], Data.TileH[static_cast<size_t>(pos)]);
     SetTilePicture(image, 36 * pos + 7);
     if (pos == 1)
         img.BringToFront();
     else if (pos == 3)
         img.SendToBack();
 }
-
-} // namespace
 
 int HeldSeatPosition(std::uint8_t seat)
 {
@@ -225,14 +230,14 @@ void DealTiles(std::uint8_t seat, int count, const std::array<std::int16_t, 4>& 
             TileEntry& e = hand.Hand[static_cast<size_t>(s)];
             e.Img = static_cast<std::int16_t>(TakeFromWallBack());
             e.SlotKind = SlotConcealed;
-            placeOther(e.Img, pos, s, true);
+            PlaceStandingBack(e.Img, pos, s, true);
         } else {
             const bool apart = count == 1 && (Data.DealDone || hand.ConcealedCount == 14);
             for (int k = 0; k < count; ++k) {
                 TileEntry& e = hand.Hand[static_cast<size_t>(s + k)];
                 e.Img = static_cast<std::int16_t>(TakeFromWallFront());
                 e.SlotKind = SlotConcealed;
-                placeOther(e.Img, pos, s + k, apart);
+                PlaceStandingBack(e.Img, pos, s + k, apart);
             }
         }
 

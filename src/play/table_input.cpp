@@ -108,27 +108,7 @@ void discard(int i)
     if (!dueToDiscard())
         return;
 
-    const int slot = FindOwnHandSlot(i);
-    Data.TileW[0] = ScaledX(36);
-    Data.TileH[0] = ScaledY(50);
-    const std::int16_t tile = handSlot(slot).Tile;
-    SetTilePicture(i, TileIndex(tile));
-
-    MsgRec m;
-    m.Code = MsgDiscard;
-    m.Seat = Data.SeatRec[0].SeatBit;
-    m.Value[3] = static_cast<std::int16_t>((tile & 0xFFF) | DiscardFlag);
-    SendPacket(m);
-    Data.LastDiscardImage = static_cast<std::int16_t>(i);
-    Data.LastDiscarder = 0;
-
-    // Centred by its standing size, then laid down at the lying size.
-    Image& img = f.MJ_Image(i);
-    img.SetBounds((f.Pic1->Width() - img.Width()) / 2, (f.Pic1->Height() - img.Height()) / 2, Data.TileW[0],
-                  Data.TileH[0]);
-    img.SendToBack();
-
-    RemoveDiscardedTile(slot);
+    DiscardFromSlot(FindOwnHandSlot(i));
 }
 
 void claimButton(int k)
@@ -240,6 +220,34 @@ void chiChoice(int k)
 }
 
 } // namespace
+
+void DiscardFromSlot(int slot)
+{
+    MainFormWindow& f = MainForm();
+    const TileEntry& e = handSlot(slot);
+    const int i = e.Img;
+    CheckIndex(i, 0, 135, "tile image");
+    Data.TileW[0] = ScaledX(36);
+    Data.TileH[0] = ScaledY(50);
+    const std::int16_t tile = e.Tile;
+    SetTilePicture(i, TileIndex(tile));
+
+    MsgRec m;
+    m.Code = MsgDiscard;
+    m.Seat = Data.SeatRec[0].SeatBit;
+    m.Value[3] = static_cast<std::int16_t>((tile & 0xFFF) | DiscardFlag);
+    SendPacket(m);
+    Data.LastDiscardImage = static_cast<std::int16_t>(i);
+    Data.LastDiscarder = 0;
+
+    // Centred by its standing size, then laid down at the lying size.
+    Image& img = f.MJ_Image(i);
+    img.SetBounds((f.Pic1->Width() - img.Width()) / 2, (f.Pic1->Height() - img.Height()) / 2, Data.TileW[0],
+                  Data.TileH[0]);
+    img.SendToBack();
+
+    RemoveDiscardedTile(slot);
+}
 
 void SendPass()
 {

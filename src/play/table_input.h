@@ -21,6 +21,9 @@ void ConnectTableInput();
 
 // The pass for the open offer.
 void SendPass();
+// Discards the tile of the own hand slot: the discard frame goes out and the
+// tile lies face up in the centre, sent behind the rest of the table.
+void DiscardFromSlot(int slot);
 // Takes the own hand slot's tile out of the hand after its discard: the
 // later tiles close the gap, the rest is sorted, the count drops by one.
 void RemoveDiscardedTile(int slot);

@@ -20,6 +20,7 @@ std::unique_ptr<AudioDevice> soundDevice;
 std::unique_ptr<AudioBuffer> soundBuffer;
 // The window the device plays for; OpenAL has no use for it.
 QPointer<QWidget> soundWindow;
+std::function<void(const QString&, bool)> soundObserver;
 
 } // namespace
 
@@ -50,8 +51,15 @@ void InitDirectSound(QWidget* window)
         Data.ActionSoundOn = false;
 }
 
+void SetSoundObserver(std::function<void(const QString& path, bool looping)> observer)
+{
+    soundObserver = std::move(observer);
+}
+
 void PlaySoundFile(const QString& path, bool looping, int)
 {
+    if (soundObserver)
+        soundObserver(path, looping);
     if (!soundDevice)
         return;
     try {

@@ -4,6 +4,7 @@
 // the shared Data.
 #include <QString>
 #include <array>
+#include <functional>
 
 class QWidget;
 
@@ -20,6 +21,10 @@ void PlaySoundFile(const QString& path, bool looping, int unused = 0);
 void StopSound();
 void SetSoundVolume(long level);
 void StopMusicSegment();
+
+// Sees every PlaySoundFile request, with or without a sound device (tests);
+// null for none.
+void SetSoundObserver(std::function<void(const QString& path, bool looping)> observer);
 
 } // namespace jc
 

@@ -12,61 +12,69 @@ namespace jc {
 
 namespace {
 
-struct BufferedPlayer {
-    PlayerInfo info;
-    std::uint8_t seatBit = 0;
-};
-
-// A remainder that is never negative, whatever the server's dice sums.
-int modulo(int a, int m) { return ((a % m) + m) % m; }
+// The screen position of seat bit s as the watched seat bit o sees it: the
+// seat after o in the order 1, 2, 4, 8 sits on the right. -1 for o itself
+// and for a bit that is no seat.
+int positionAround(int s, int o)
+{
+    int p = -1;
+    if (s == 2 * o || (s == 1 && o == 8))
+        p = 3;
+    if (o == 4 * s || s == 4 * o)
+        p = 2;
+    if (o == 2 * s || (s == 8 && o == 1))
+        p = 1;
+    return p;
+}
 
 } // namespace
 
 void SideSeatPlayers()
 {
-    std::array<BufferedPlayer, 4> players;
-    for (size_t i = 0; i < players.size(); ++i) {
-        DecodePlayerProfile(players[i].info, Data.ProfileBlocks[i]);
-        players[i].seatBit = Data.ProfileBlocks[i][6] & 15;
-    }
+    std::array<PlayerInfo, 4> players;
+    for (size_t i = 0; i < players.size(); ++i)
+        DecodePlayerProfile(players[i], Data.ProfileBlocks[i]);
 
     size_t watched = players.size();
     for (size_t i = 0; i < players.size() && watched == players.size(); ++i)
-        if (players[i].info.UserId == Data.Player[0].UserId)
+        if (players[i].UserId == Data.Player[0].UserId)
             watched = i;
-    // A table without the watched player is not the table that was asked for.
-    if (watched == players.size())
-        throw RuntimeError("watched player not at the table");
-
-    const BufferedPlayer& own = players[watched];
-    Data.SeatRec[0].Account = own.info.Account;
-    Data.Player[0] = own.info;
-    Data.SeatRec[0].SeatBit = own.seatBit;
-    std::array<bool, 4> seated{true, false, false, false};
-    for (size_t i = 0; i < players.size(); ++i) {
-        const int p = ScreenPosition(players[i].seatBit);
-        // Position 0 belongs to the watched player alone.
-        if (i == watched || p == 0)
-            continue;
-        SeatState& seat = Data.SeatRec[static_cast<size_t>(p)];
-        seat.Account = players[i].info.Account;
-        seat.SeatBit = players[i].seatBit;
-        Data.Player[static_cast<size_t>(p)] = players[i].info;
-        seated[static_cast<size_t>(p)] = true;
+    // A table without the watched player keeps the seats as they were; the
+    // dealer, the wall and the captions still follow the hand information.
+    if (watched < players.size()) {
+        SeatState& own = Data.SeatRec[0];
+        own.SeatBit = Data.ProfileBlocks[watched][6] & 15;
+        own.Account = players[watched].Account;
+        ShowZhiNan();
+        Data.Player[0] = players[watched];
+        for (size_t j = 0; j < players.size(); ++j) {
+            auto& row = Data.ProfileBlocks[j];
+            row[6] = static_cast<std::uint8_t>(row[6] & 15);
+            const int p = positionAround(row[6], own.SeatBit);
+            if (p < 0)
+                continue;
+            SeatState& seat = Data.SeatRec[static_cast<size_t>(p)];
+            seat.SeatBit = row[6];
+            seat.Account = players[j].Account;
+            Data.Player[static_cast<size_t>(p)] = players[j];
+        }
     }
 
-    for (SeatState& seat : Data.SeatRec)
-        if (seat.SeatBit == Data.DealerBit)
-            seat.DealerFlag = true;
-    const int d = ScreenPosition(Data.DealerBit);
-    const int s0 = Data.WallBreak[0], s1 = Data.WallBreak[1];
-    Data.WallFront = static_cast<std::int16_t>(modulo((modulo(d + 13 - s0, 4) * 17 + s0 + s1) * 2, 136));
-    Data.WallBack = static_cast<std::int16_t>((Data.WallFront + 134) % 136);
+    for (int p = 0; p < 4; ++p) {
+        SeatState& seat = Data.SeatRec[static_cast<size_t>(p)];
+        if (seat.SeatBit != Data.DealerBit)
+            continue;
+        seat.DealerFlag = true;
+        const int w0 = Data.WallBreak[0], w1 = Data.WallBreak[1];
+        // Dice sums outside 2..12 still give an image of the wall.
+        const int front = (((((13 + p - w0) % 4) + 4) % 4 * 17 + w0 + w1) * 2 % 136 + 136) % 136;
+        Data.WallFront = static_cast<std::int16_t>(front);
+        Data.WallBack = static_cast<std::int16_t>((front + 134) % 136);
+        break;
+    }
 
-    ShowZhiNan();
     for (int p = 0; p < 4; ++p)
-        if (seated[static_cast<size_t>(p)])
-            ShowPlayerProfile(p);
+        ShowPlayerProfile(p);
 }
 
 } // namespace jc

@@ -6,7 +6,7 @@ namespace jc {
 // Decodes Data.ProfileBlocks, puts the watched player (Player(0).UserId) at
 // position 0 and the others by their seat bits, marks the dealer, sets the
 // wall cursors from the hand's dice, and shows the compass, portraits and
-// captions. Throws RuntimeError when the watched player is not among them.
+// captions. A table without the watched player keeps its seats as they were.
 void SideSeatPlayers();
 
 } // namespace jc

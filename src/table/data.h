@@ -105,6 +105,8 @@ struct TableData {
     std::array<std::int16_t, 4> SnapshotDiscards{};
     std::int16_t SnapshotDrawn = 0;
     std::int16_t SnapshotTaken = 0;
+    // The smallest back-of-wall position of the series (135: none taken).
+    std::int16_t SnapshotBackPos = 0;
     std::array<std::array<std::uint8_t, FrameSize>, 4> ProfileBlocks{};
 
     // ---- Display ----
@@ -122,7 +124,9 @@ struct TableData {
     bool BannerFailed = false;
     std::int16_t BubbleIndex = 0;
     QString BannerUrl;
-    std::array<std::int16_t, 8> SpecialKongImg{};
+    // Images of the tiles each position set aside: 0..3 red dragons, 4..7
+    // wild tiles, in the order set aside.
+    std::array<std::array<std::int16_t, 8>, 4> SpecialKongImg{};
 
     // ---- Records ----
     std::array<SeatState, 4> SeatRec{};

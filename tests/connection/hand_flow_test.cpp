@@ -302,6 +302,10 @@ TEST_F(HandFlow, SeenCountFollowsDiscardsAndClaimsByKind)
     };
     for (const SeenCase& c : cases) {
         SCOPED_TRACE(c.kind);
+        // A dealt hand and a discard for the claim display to show it on.
+        StartHand(0);
+        DealAll(0);
+        Discard(2, 0x88);
         for (auto& row : Data.SeenCount)
             row.fill(0);
         Deliver(ServerFrame(MsgClaim, Bit(1), {c.kind, c.tiles[0], c.tiles[1], c.tiles[2]}));
@@ -342,9 +346,12 @@ TEST_F(HandFlow, ASpectatorsHandStartPreparesTheTableAndPlayLeavesTheOwnHandAlon
     Deliver(ServerFrame(MsgDraw, Bit(1), {0, 0, 0, 0x14}));
     Deliver(ServerFrame(MsgDiscard, Bit(1), {0, 0, 0, 0x14}));
     Deliver(ServerFrame(MsgClaim, Bit(1), {ClaimPeng, 0x14, 0x14, 0x14}));
-    EXPECT_EQ(Data.SeatRec[0].ConcealedCount, 0);
+    // The spectator's displays lay the tiles: the watched hand face down,
+    // nothing counted as the own game counts what it sees.
+    EXPECT_EQ(Data.SeatRec[0].ConcealedCount, 4);
+    EXPECT_EQ(MainForm().MJ_Image(Data.SeatRec[0].Hand[4].Img).PictureId(), 201 + 7);
     EXPECT_EQ(Data.SeatRec[1].ConcealedCount, 0);
-    EXPECT_EQ(Data.WallFront, 96);
+    EXPECT_EQ(Data.WallFront, 101);
     EXPECT_EQ(Data.SeenCount[0][4], 0);
 }
 

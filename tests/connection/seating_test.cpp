@@ -674,11 +674,15 @@ TEST_F(Spectator, EverySeriesOfFourSeatsTheTableAfresh)
     EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 0);
 }
 
-TEST_F(Spectator, ATableWithoutTheWatchedPlayerIsAnError)
+TEST_F(Spectator, ATableWithoutTheWatchedPlayerKeepsItsSeats)
 {
     Data.Player[0].UserId = 5;
-    EXPECT_TRUE(Ends([&] { series(0, QStringLiteral("x")); }));
-    EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 1);
+    Data.SeatRec[0].SeatBit = 4;
+    EXPECT_FALSE(Ends([&] { series(0, QStringLiteral("x")); }));
+    EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 0);
+    EXPECT_EQ(Data.SeatRec[0].SeatBit, 4);
+    EXPECT_EQ(Data.Player[0].UserId, 5);
+    EXPECT_TRUE(Data.SeatRec[0].DealerFlag);  // the dealer's seat bit is 4
 }
 
 } // namespace

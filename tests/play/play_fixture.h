@@ -112,7 +112,7 @@ protected:
         MainForm().Show();
         Data.SeatRec[0].SeatBit = 1;
         Data.AnNiuLocked[2] = true;
-        Data.WildTile = 1;  // the deal is over
+        Data.DealDone = true;
         Data.TurnTime = 8;
         Data.ActionSoundOn = false;
         Data.SendReadPos = Data.SendWritePos = 0;

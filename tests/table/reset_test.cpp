@@ -282,7 +282,7 @@ protected:
         Data.RevealedTiles[1][2] = 5;
         Data.RightDiscardImg[23] = 4;
         Data.RightDiscardCount = 6;
-        Data.SpecialKongImg[7] = 8;
+        Data.SpecialKongImg[3][7] = 8;
         Data.WinnerPos = 2;
         Data.ResultCount = 4;
         Data.InGame = true;
@@ -340,7 +340,7 @@ TEST_F(Resets, RoundResetsClearTheHandAndKeepTheRest)
         EXPECT_EQ(Data.RevealedTiles[1][2], 0);
         EXPECT_EQ(Data.RightDiscardImg[23], 0);
         EXPECT_EQ(Data.RightDiscardCount, 0);
-        EXPECT_EQ(Data.SpecialKongImg[7], 0);
+        EXPECT_EQ(Data.SpecialKongImg[3][7], 0);
         EXPECT_EQ(Data.WinnerPos, -1);
         EXPECT_EQ(Data.ResultCount, 0);
         EXPECT_FALSE(Data.InGame);

@@ -2,6 +2,8 @@
 
 #include "platform/runtime_error.h"
 
+#include <cmath>
+
 namespace jc {
 
 namespace {
@@ -62,8 +64,9 @@ std::optional<CommandLine> ParseCommandLine(const QString& text)
             if (c.spectating) {
                 bool ok = false;
                 c.watchedUserId = trimBlanks(rest).toDouble(&ok);
-                if (!ok)
-                    throw RuntimeError("spectator user id is not a number");
+                // "nan", "inf" and fractions convert, but no user has such an id.
+                if (!ok || !std::isfinite(c.watchedUserId) || std::trunc(c.watchedUserId) != c.watchedUserId)
+                    throw RuntimeError("spectator user id is not a whole number");
             }
             break;
         case 6:

@@ -30,6 +30,9 @@ public:
     // Makes the main window reachable by the lobby.
     virtual void AttachMainWindow(QWidget* window) = 0;
     virtual WindowId MainWindowId() const = 0;
+    // Returns once the lobby's side has taken every message sent so far, so
+    // that the process may end straight after.
+    virtual void FinishSending() {}
     // Installs a window procedure and returns the one it replaces.
     WindowProc SetWindowProc(WindowProc proc)
     {

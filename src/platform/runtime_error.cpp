@@ -1,5 +1,7 @@
 #include "platform/runtime_error.h"
 
+#include "platform/lobby_link.h"
+
 #include <QCoreApplication>
 #include <cstdio>
 #include <unistd.h>
@@ -19,6 +21,8 @@ void EndProgram(int code)
         throw ProgramEnded{code};
     }
     std::fflush(nullptr);
+    // The last lobby message must not be lost with the exit.
+    TheLobbyLink().FinishSending();
     // No destructors: the program ends where it stands, like the lobby expects.
     _exit(code);
 }

@@ -9,6 +9,7 @@ namespace jc {
 class Timer {
 public:
     Timer();
+    ~Timer();
     int Interval() const { return interval_; }
     void SetInterval(int ms);
     bool Enabled() const { return enabled_; }
@@ -18,10 +19,16 @@ public:
 
     std::function<void()> onTimer;
 
+    // Runs every live timer on a replaced clock (tests, the fuzz target):
+    // each enabled timer whose interval is complete after ms more
+    // milliseconds fires once, in the order the timers were made.
+    static void AdvanceAllForTest(int ms);
+
 private:
     QTimer timer_;
     int interval_ = 0;
     bool enabled_ = false;
+    int fakeElapsed_ = 0;  // milliseconds counted by AdvanceAllForTest
 };
 
 } // namespace jc

@@ -134,6 +134,14 @@ public:
         return mainWindow_ ? static_cast<WindowId>(mainWindow_->internalWinId()) : 0;
     }
 
+    void FinishSending() override
+    {
+        // The X server drops what it has not read from a client that has
+        // closed; a round trip means it has handled every message before.
+        if (connection_)
+            std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (eventType != "xcb_generic_event_t" || !connection_)

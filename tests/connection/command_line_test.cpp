@@ -45,6 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Spectator: five fields then the watched user id.
         LineCase{"bob$pw$10.0.0.5$9000$杭州$678", true, true, 9000, 0, 0, 678.0},
         LineCase{"bob$pw$10.0.0.5$9000$杭州$abc", false, true, 0, 0, 0, 0},
+        // The user id is a whole number: these convert as numbers but are no id.
+        LineCase{"bob$pw$10.0.0.5$9000$杭州$nan", false, true, 0, 0, 0, 0},
+        LineCase{"bob$pw$10.0.0.5$9000$杭州$-inf", false, true, 0, 0, 0, 0},
+        LineCase{"bob$pw$10.0.0.5$9000$杭州$678.5", false, true, 0, 0, 0, 0},
+        LineCase{"bob$pw$10.0.0.5$9000$杭州$ 1002 ", true, true, 9000, 0, 0, 1002.0},
         // Ports 1..65535 are accepted, the upper half included.
         LineCase{"a$p$h$40000$l$", true, false, 40000, 0, 0, 0},
         LineCase{"a$p$h$65535$l$5$proxy$65000$u$pw$", true, false, 65535, 5, 65000, 0},

@@ -120,7 +120,7 @@ TEST_F(Startup, TheCoinAnimationIsUsedOnlyWhenItsFileIsThere)
 TEST_F(Startup, FailuresRestoreTheLobbyAndEnd)
 {
     for (const char* line : {"alice$pw$127.0.0.1$70000$大厅$", "小明$pw$127.0.0.1$9000$大厅$",
-                             "bob$pw$127.0.0.1$9000$大厅$abc"}) {
+                             "bob$pw$127.0.0.1$9000$大厅$abc", "bob$pw$127.0.0.1$9000$大厅$nan"}) {
         lobby.calls.clear();
         UnloadMainForm();
         MainForm().SetSocket(std::make_unique<test::FakeSocket>());

@@ -58,14 +58,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QPixmap& pic = owner_->Picture();
+        const QImage& pic = owner_->Picture();
         if (pic.isNull())
             return;
         QPainter p(this);
         if (owner_->Stretch())
-            p.drawPixmap(rect(), pic);
+            p.drawImage(rect(), pic);
         else
-            p.drawPixmap(0, 0, pic);
+            p.drawImage(0, 0, pic);
     }
     void mousePressEvent(QMouseEvent* e) override { fireMouse(owner_->onMouseDown, e, false); }
     void mouseReleaseEvent(QMouseEvent* e) override
@@ -263,7 +263,9 @@ void Image::SetStretch(bool on)
     widget_->update();
 }
 
-void Image::SetPicture(const QPixmap& picture, int resourceId)
+void Image::SetPicture(const QPixmap& picture, int resourceId) { SetPicture(picture.toImage(), resourceId); }
+
+void Image::SetPicture(const QImage& picture, int resourceId)
 {
     // The blink puts the same picture on every 400 ms: nothing to redraw.
     const bool sizeKept = stretch_ || (width_ == static_cast<float>(picture.width()) &&
@@ -282,7 +284,7 @@ void Image::SetPicture(const QPixmap& picture, int resourceId)
 
 void Image::ClearPicture()
 {
-    picture_ = QPixmap();
+    picture_ = QImage();
     pictureId_ = -1;
     widget_->update();
 }

@@ -77,10 +77,12 @@ public:
     // Shows a decoded picture. resourceId is what tests read back: the GIF
     // resource shown (a picture copied from another image keeps its id), 0 for
     // a window picture or a file, -1 for none.
+    // Kept in the form it was decoded in: a GIF stays at one byte a pixel.
+    void SetPicture(const QImage& picture, int resourceId = 0);
     void SetPicture(const QPixmap& picture, int resourceId = 0);
     void ClearPicture();
     bool HasPicture() const { return !picture_.isNull(); }
-    const QPixmap& Picture() const { return picture_; }
+    const QImage& Picture() const { return picture_; }
     int PictureId() const { return pictureId_; }
 
     MouseHandler onClick;
@@ -91,7 +93,7 @@ public:
     std::unique_ptr<Image> Clone() const;
 
 private:
-    QPixmap picture_;
+    QImage picture_;
     int pictureId_ = -1;
     bool stretch_ = false;
 };

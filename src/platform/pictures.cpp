@@ -1,6 +1,9 @@
 #include "platform/pictures.h"
 
 #include <QFile>
+#include <QHash>
+#include <QList>
+#include <type_traits>
 #include <unordered_map>
 
 namespace jc {
@@ -18,6 +21,38 @@ QString windowPicturePath(const QString& name)
     return QFile::exists(gif) || !QFile::exists(png) ? gif : png;
 }
 
+// A GIF as one byte a pixel: the decoder hands out 32-bit pixels, but a GIF
+// has at most 256 colours, so a palette of exactly those colours shows the
+// very same pixels (a clear pixel is clear whatever colour it had). A picture
+// with more colours stays as decoded.
+QImage palettePicture(const QString& path)
+{
+    QImage decoded(path);
+    if (decoded.isNull() || decoded.depth() == 8)
+        return decoded;
+    decoded = decoded.convertToFormat(QImage::Format_ARGB32);
+    QImage palette(decoded.size(), QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    QHash<QRgb, int> index;
+    for (int y = 0; y < decoded.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(decoded.constScanLine(y));
+        uchar* out = palette.scanLine(y);
+        for (int x = 0; x < decoded.width(); ++x) {
+            const QRgb c = qAlpha(in[x]) == 0 ? 0 : in[x];
+            auto it = index.constFind(c);
+            if (it == index.constEnd()) {
+                if (colours.size() == 256)
+                    return decoded;
+                it = index.insert(c, static_cast<int>(colours.size()));
+                colours.append(c);
+            }
+            out[x] = static_cast<uchar>(*it);
+        }
+    }
+    palette.setColorTable(colours);
+    return palette;
+}
+
 // Window pictures by name, looked up and decoded once. Node-based, so that a
 // picture handed out stays where it is when later pictures are added.
 template <class Picture>
@@ -30,8 +65,12 @@ const Picture& cachedWindowPicture(PictureCache<Picture>& cache, const QString& 
     if (it == cache.end()) {
         Picture pic;
         const QString path = windowPicturePath(name);
-        if (QFile::exists(path))
+        if constexpr (std::is_same_v<Picture, QImage>) {
+            if (QFile::exists(path))
+                pic = path.endsWith(QLatin1String(".gif")) ? palettePicture(path) : QImage(path);
+        } else if (QFile::exists(path)) {
             pic.load(path);
+        }
         it = cache.emplace(name, pic).first;
     }
     return it->second;
@@ -41,7 +80,7 @@ const Picture& cachedWindowPicture(PictureCache<Picture>& cache, const QString& 
 // changes up to a hundred pictures in one tick.
 struct GifEntry {
     bool exists = false;
-    QPixmap picture;
+    QImage picture;
 };
 
 const GifEntry& gifEntry(int id)
@@ -53,7 +92,7 @@ const GifEntry& gifEntry(int id)
         const QString path = gifPath(id);
         entry.exists = id > 0 && QFile::exists(path);
         if (entry.exists)
-            entry.picture.load(path);
+            entry.picture = palettePicture(path);
         it = cache.emplace(id, entry).first;
     }
     return it->second;
@@ -73,7 +112,7 @@ QByteArray GifResourceBytes(int id)
     return f.readAll();
 }
 
-const QPixmap& GifResource(int id) { return gifEntry(id).picture; }
+const QImage& GifResource(int id) { return gifEntry(id).picture; }
 
 const QPixmap& WindowPicture(const QString& name)
 {

@@ -12,9 +12,9 @@ namespace jc {
 bool HasGifResource(int id);
 // The raw bytes of GIF resource id; empty when there is none.
 QByteArray GifResourceBytes(int id);
-// The decoded picture of GIF resource id, decoded once and kept; a null
-// pixmap when there is none.
-const QPixmap& GifResource(int id);
+// The decoded picture of GIF resource id, decoded once and kept at one byte a
+// pixel (the table holds a few hundred); a null image when there is none.
+const QImage& GifResource(int id);
 // A picture stored with a window ("table1024", "table800", "cursor", ...).
 const QPixmap& WindowPicture(const QString& name);
 // The same, kept in the form it is stored in: a palette picture stays at one

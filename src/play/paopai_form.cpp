@@ -56,7 +56,7 @@ std::unique_ptr<Image> picture(QWidget* parent, float left, float top, float w, 
     auto img = std::make_unique<Image>(parent);
     img->SetStretch(true);
     img->SetBounds(left, top, w, h);
-    img->SetPicture(WindowPicture(name), 0);
+    img->SetPicture(WindowImage(name), 0);
     img->SetHandCursor(true);
     img->SetVisible(false);
     return img;

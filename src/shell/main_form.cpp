@@ -49,7 +49,7 @@ std::unique_ptr<Image> image(QWidget* parent, float l, float t, float w, float h
     auto img = make<Image>(parent, l, t, w, h);
     img->SetStretch(stretch);
     if (!windowPicture.isEmpty())
-        img->SetPicture(WindowPicture(windowPicture), 0);
+        img->SetPicture(WindowImage(windowPicture), 0);
     if (!stretch)
         img->SetBounds(l, t, img->Width(), img->Height());
     img->SetVisible(visible);

@@ -81,7 +81,7 @@ bool LoadResourcePicture(Image& target, int resId)
 {
     // Straight from the embedded resource: the program's folder need not be
     // writable, as the old temporary file required.
-    const QPixmap& pic = GifResource(resId);
+    const QImage& pic = GifResource(resId);
     if (pic.isNull())
         return false;
     target.SetPicture(pic, resId);

@@ -58,7 +58,7 @@ TEST_F(ControlsTest, ImageTakesItsPicturesSizeUnlessItStretches)
     EXPECT_EQ(own.PictureId(), 201);
 
     // A size set before the same picture comes again is replaced.
-    const QPixmap same = own.Picture();
+    const QImage same = own.Picture();
     own.SetWidth(20);
     own.SetPicture(same, 201);
     EXPECT_FLOAT_EQ(own.Width(), 52);

@@ -51,8 +51,9 @@ TEST(Pictures, GifResourcesByIdDecodedOnce)
         EXPECT_TRUE(HasGifResource(id));
         const QByteArray bytes = GifResourceBytes(id);
         EXPECT_TRUE(bytes.startsWith("GIF8"));
-        const QPixmap& pic = GifResource(id);
+        const QImage& pic = GifResource(id);
         ASSERT_FALSE(pic.isNull());
+        EXPECT_EQ(pic.depth(), 8);  // kept as decoded, a quarter of a screen picture
         EXPECT_EQ(GifResource(id).cacheKey(), pic.cacheKey());
         EXPECT_EQ(&GifResource(id), &pic);
     }
@@ -65,10 +66,25 @@ TEST(Pictures, GifResourcesByIdDecodedOnce)
     }
 }
 
+// The palette form shows exactly the decoded pixels, for every GIF stored.
+TEST(Pictures, PaletteGifsShowTheDecodedPixels)
+{
+    int stored = 0;
+    for (int id = 1; id <= 1500; ++id) {
+        if (!HasGifResource(id))
+            continue;
+        ++stored;
+        SCOPED_TRACE(id);
+        const QImage decoded = QImage::fromData(GifResourceBytes(id)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(GifResource(id).convertToFormat(QImage::Format_ARGB32_Premultiplied), decoded);
+    }
+    EXPECT_GT(stored, 200);
+}
+
 // Callers keep the reference they are given while other pictures are decoded.
 TEST(Pictures, AKeptPictureStaysValidWhileOthersAreDecoded)
 {
-    const QPixmap& first = GifResource(101);
+    const QImage& first = GifResource(101);
     const QPixmap& table = WindowPicture(QStringLiteral("table800"));
     const qint64 firstKey = first.cacheKey();
     const qint64 tableKey = table.cacheKey();

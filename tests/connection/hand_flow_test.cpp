@@ -367,10 +367,10 @@ TEST_F(BadInputs, EachTakesTheErrorPath)
     } cases[] = {
         {"deal for a seat bit no seat holds", [] { Deliver(ServerFrame(MsgDeal, 3, {0, 0, 0, 0})); }},
         {"draw for seat bit 0", [] { Deliver(ServerFrame(MsgDraw, 0, {0, 0, 0, 0x11})); }},
-        {"own deal of suit 3", [this] { Deliver(ServerFrame(MsgDeal, Bit(0), {0x11, 0x31, 0x12, 0x13})); }},
+        {"own deal of suit 3", [] { Deliver(ServerFrame(MsgDeal, Bit(0), {0x11, 0x31, 0x12, 0x13})); }},
         {"own draw of rank 0", [this] { Draw(0, 0x20); }},
         {"own draw of an eighth honour", [this] { Draw(0, 0x18); }},
-        {"discard of a tile outside the set", [this] { Deliver(ServerFrame(MsgDiscard, Bit(2), {0, 0, 0, 0x2A})); }},
+        {"discard of a tile outside the set", [] { Deliver(ServerFrame(MsgDiscard, Bit(2), {0, 0, 0, 0x2A})); }},
         {"river image past the table",
          [this] {
              Data.LastDiscardImage = 136;
@@ -384,7 +384,7 @@ TEST_F(BadInputs, EachTakesTheErrorPath)
          }},
         {"a die above 16", [this] { HandStart(0, {17, 1, 1, 1}); }},
         {"dice that put the wall start off the wall", [this] { HandStart(0, {16, 16, 1, 1}); }},
-        {"claimed tile of rank 0 counted", [this] { Deliver(ServerFrame(MsgClaim, Bit(1), {ClaimPeng, 0x10, 0x10, 0})); }},
+        {"claimed tile of rank 0 counted", [] { Deliver(ServerFrame(MsgClaim, Bit(1), {ClaimPeng, 0x10, 0x10, 0})); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -42,7 +42,6 @@ using bench::waitFor;
 
 using Clock = std::chrono::steady_clock;
 
-
 // Serves the banner page to every request on a loopback port, forever.
 int servePage()
 {

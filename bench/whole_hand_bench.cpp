@@ -44,7 +44,6 @@ using bench::waitFor;
 
 using Clock = std::chrono::steady_clock;
 
-
 // CPU seconds the process has run so far, all its threads, to the
 // nanosecond (the scheduler's own count).
 double cpuSeconds(pid_t pid)

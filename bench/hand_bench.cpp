@@ -3,6 +3,8 @@
 // and discards. The ceremonies' and the deal's own pauses run on a fake clock,
 // so the figures are the handlers' own work, which must stay far below the
 // 50 ms tick of the main loop (goal: under 0.2 ms a message).
+#include "table_bench.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -134,24 +136,16 @@ BENCHMARK(BM_WholeHand)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::OffscreenUnlessSet();
     QApplication app(argc, argv);
     jc::FakeClock fake;
     jc::SetClock(&fake);
     QuietLobby lobby;
     jc::SetLobbyLink(&lobby);
-    jc::InitPictureIds();
-    jc::LayoutSeatsAndButtons();
-    jc::LayoutActionsAndChat();
+    bench::LayOutTable();
     for (size_t p = 0; p < 4; ++p)
         jc::Data.SeatRec[p].SeatBit = static_cast<std::uint8_t>(kBit[p]);
-    if (!jc::HasGifResource(201))
-        qWarning("no GIF resources embedded: the figures measure the missing-picture path");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    jc::UnloadMainForm();
+    bench::RunBenchmarks(argc, argv);
     jc::SetLobbyLink(nullptr);
     jc::SetClock(nullptr);
     return 0;

@@ -2,6 +2,8 @@
 // send ring: the mouse press delivered to the tile image, the pass for the
 // open offer, the tile laid in the centre, the hand closed and sorted. The
 // path has no waits; it should stay well under 1 ms.
+#include "table_bench.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
@@ -60,22 +62,16 @@ BENCHMARK(BM_ClickToDiscardFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::OffscreenUnlessSet();
     QApplication app(argc, argv);
-    jc::InitPictureIds();
-    jc::LayoutSeatsAndButtons();
-    jc::LayoutActionsAndChat();
+    bench::LayOutTable(false);
     jc::ConnectTableInput();
     jc::ResetTable();
     jc::ResetRound();
     jc::Data.SeatRec[0].SeatBit = 1;
-    jc::Data.WildTile = 1;
+    jc::Data.DealDone = true;
     jc::Data.ActionSoundOn = false;
     jc::MainForm().Show();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    jc::UnloadMainForm();
+    bench::RunBenchmarks(argc, argv);
     return 0;
 }

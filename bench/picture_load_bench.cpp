@@ -1,6 +1,8 @@
 // How long putting a tile picture on a tile image takes. The table changes up
 // to a hundred pictures in one tick of its 50 ms loop, so one picture should
 // stay well under 0.1 ms.
+#include "table_bench.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -42,17 +44,9 @@ BENCHMARK(BM_ResourceLookup);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::OffscreenUnlessSet();
     QApplication app(argc, argv);
-    jc::InitPictureIds();
-    jc::LayoutSeatsAndButtons();
-    jc::LayoutActionsAndChat();
-    if (!jc::HasGifResource(201))
-        qWarning("no GIF resources embedded: the figures measure the missing-picture path");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    jc::UnloadMainForm();
+    bench::LayOutTable();
+    bench::RunBenchmarks(argc, argv);
     return 0;
 }

@@ -7,13 +7,6 @@ namespace jc {
 
 class MainFormWindow;
 
-// Key codes of the key-down handlers.
-constexpr int KeyEnter = 13;
-constexpr int KeyEsc = 27;
-constexpr int KeyAlt = 18;
-constexpr int KeyC = 67;
-constexpr int KeyF1 = 112;
-
 // A character key in the chat box (13 for Enter): the history limit, then
 // Enter sends through the throttle.
 void MainForm_Chat_KeyPress(int& keyAscii);

@@ -14,18 +14,14 @@
 
 namespace jc {
 
-namespace {
-constexpr int kEsc = 27, kF1 = 112;
-}
-
 int KeyCodeOf(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Escape: return kEsc;
-    case Qt::Key_F1: return kF1;
-    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return KeyEsc;
+    case Qt::Key_F1: return KeyF1;
+    case Qt::Key_Alt: return KeyAlt;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
+    case Qt::Key_Enter: return KeyEnter;
     default: break;
     }
     // Letters and digits keep their codes.
@@ -54,30 +50,30 @@ void BossKey()
 bool MainForm_Pic1_KeyDown(int keyCode, int)
 {
     // Esc is handled before the sequence and leaves it as it is.
-    if (keyCode == kEsc) {
+    if (keyCode == KeyEsc) {
         WithErrorExit(ToggleExitDialog);
         return true;
     }
-    if (keyCode == kF1)
+    if (keyCode == KeyF1)
         BossKey();
     return false;
 }
 
 void MainForm_Chat_KeyDown(int keyCode, int)
 {
-    if (keyCode == kF1)
+    if (keyCode == KeyF1)
         BossKey();
 }
 
 void MainForm_Pic2_KeyDown(int keyCode, int)
 {
-    if (keyCode == kF1)
+    if (keyCode == KeyF1)
         BossKey();
 }
 
 void MainForm_Sysmsg_KeyDown(int, int keyCode, int)
 {
-    if (keyCode == kF1)
+    if (keyCode == KeyF1)
         BossKey();
 }
 

@@ -4,6 +4,13 @@
 // and the next restore of the window ends the boss state.
 namespace jc {
 
+// Key codes of the key-down handlers.
+constexpr int KeyEnter = 13;
+constexpr int KeyEsc = 27;
+constexpr int KeyAlt = 18;
+constexpr int KeyC = 67;
+constexpr int KeyF1 = 112;
+
 // The key code the handlers see for a Qt key: Esc 27, F1 112, Alt 18,
 // Enter 13, letters and digits their own codes, any other key 255.
 int KeyCodeOf(int qtKey);

@@ -3,11 +3,14 @@
 #include <QApplication>
 
 #include "connection/startup.h"
+#include "platform/system.h"
+#include "platform/table_font.h"
 #include "shell/main_form.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    jc::InstallTableFont(jc::ProgramDir() + QLatin1Char('/') + QLatin1String(jc::kTableFontFile));
     QApplication::setApplicationName(QStringLiteral("jichuan-mahjong"));
     QApplication::setApplicationDisplayName(QStringLiteral("霁川麻将"));
     QApplication::setQuitOnLastWindowClosed(false);

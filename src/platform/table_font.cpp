@@ -13,6 +13,15 @@ bool InstallTableFont(const QString& file)
 {
     if (!QFile::exists(file))
         return false;
+    // What each name resolves to without the cut: that family stays first, so
+    // the Latin text and the metrics do not change, only where the Chinese
+    // characters come from.
+    const QStringList named = {QStringLiteral("宋体"), QStringLiteral("隶书"), QStringLiteral("黑体"),
+                               QGuiApplication::font().family()};
+    QStringList resolved;
+    for (const QString& name : named)
+        resolved << QFontInfo(QFont(name)).family();
+
     const int id = QFontDatabase::addApplicationFont(file);
     if (id < 0)
         return false;
@@ -21,14 +30,9 @@ bool InstallTableFont(const QString& file)
         QFontDatabase::removeApplicationFont(id);
         return false;
     }
-    const QStringList named = {QStringLiteral("宋体"), QStringLiteral("隶书"), QStringLiteral("黑体"),
-                               QGuiApplication::font().family()};
-    for (const QString& name : named) {
-        // A name no installed font has resolves to the system's default; that
-        // family stays first, so only the Chinese characters change source.
-        const QString resolved = QFontInfo(QFont(name)).family();
-        QFont::removeSubstitutions(name);
-        QFont::insertSubstitutions(name, {resolved, families.first()});
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        QFont::removeSubstitutions(named[i]);
+        QFont::insertSubstitutions(named[i], {resolved[i], families.first()});
     }
     return true;
 }

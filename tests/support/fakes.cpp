@@ -27,15 +27,24 @@ void UseFakeWebPages()
     SetWebPageFactoryForTest([](QWidget*) -> std::unique_ptr<WebPage> { return std::make_unique<FakeWebPage>(); });
 }
 
-void TableTest::SetUp()
+namespace {
+
+void unloadPopUps()
 {
-    ResetData();
     UnloadBoards();
     UnloadTalk();
     UnloadPaopai();
     UnloadVosSet();
     UnloadPlayerCard();
     UnloadExitDialog();
+}
+
+} // namespace
+
+void TableTest::SetUp()
+{
+    ResetData();
+    unloadPopUps();
     UnloadMainForm();
     SetClock(&clock);
     SetLobbyLink(&lobby);
@@ -56,12 +65,7 @@ void TableTest::TearDown()
     SetLobbyLink(nullptr);
     SetClock(nullptr);
     // Pop-ups left loaded would outlive the application at exit.
-    UnloadBoards();
-    UnloadTalk();
-    UnloadPaopai();
-    UnloadVosSet();
-    UnloadPlayerCard();
-    UnloadExitDialog();
+    unloadPopUps();
     DestroyUnloadedForms();
     UnloadMainForm();
 }

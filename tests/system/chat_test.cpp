@@ -3,7 +3,6 @@
 // list, and the chat history window opens over the table.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 #include <cmath>
 
@@ -12,12 +11,7 @@
 namespace jc::systemtest {
 namespace {
 
-QString chatScenario()
-{
-    QFile f(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/chat.scn"));
-    f.open(QIODevice::ReadOnly);
-    return SeatingScenario() + QString::fromUtf8(f.readAll());
-}
+QString chatScenario() { return SeatingScenario() + ScenarioText(QStringLiteral("chat.scn")); }
 
 // Runs xdotool with the arguments; its standard output, trimmed.
 QString xdotool(const QStringList& args)

@@ -1,8 +1,11 @@
 #include "client_harness.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QThread>
 
@@ -22,11 +25,23 @@ hold
 )");
 }
 
-QString SeatingScenario()
+QString ScenarioText(const QString& name)
 {
-    QFile f(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/seating.scn"));
+    const QString dir = QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/");
+    QFile f(dir + name);
     f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
+    static const QRegularExpression relativeInclude(QStringLiteral(R"(^include ([^\s"/]+)$)"),
+                                                    QRegularExpression::MultilineOption);
+    return QString::fromUtf8(f.readAll())
+        .replace(relativeInclude, QStringLiteral("include \"") + dir + QStringLiteral("\\1\""));
+}
+
+QString SeatingScenario() { return ScenarioText(QStringLiteral("seating.scn")); }
+
+int Dispatched(const QStringList& trace, int code)
+{
+    const QString line = QStringLiteral("dispatched\t%1").arg(code);
+    return static_cast<int>(std::count(trace.begin(), trace.end(), line));
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs)

@@ -73,8 +73,15 @@ private:
 // Expects alice's exact login frame (password "pw123"), accepts it and holds.
 QString ExactLoginScenario();
 
+// A scenario of tools/scenarios/ as text; its includes of other scenarios
+// name them by full path, since the harness runs the text from a folder of its own.
+QString ScenarioText(const QString& name);
+
 // The scenario that seats alice at a full table, without its final hold.
 QString SeatingScenario();
+
+// How many messages of this code the client's trace says it dispatched.
+int Dispatched(const QStringList& trace, int code);
 
 // Runs the event loop until done() holds or the time is up.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs);

@@ -2,29 +2,13 @@
 // own turn, under Xvfb.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <algorithm>
 
 #include "client_harness.h"
 
 namespace jc::systemtest {
 namespace {
 
-QString handScenario()
-{
-    QFile f(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/hand.scn"));
-    f.open(QIODevice::ReadOnly);
-    // The harness runs the text from a folder of its own.
-    return QString::fromUtf8(f.readAll())
-        .replace(QStringLiteral("include seating.scn"),
-                 QStringLiteral("include \"" JICHUAN_SOURCE_DIR "/tools/scenarios/seating.scn\""));
-}
-
-int dispatched(const QStringList& trace, int code)
-{
-    const QString line = QStringLiteral("dispatched\t%1").arg(code);
-    return static_cast<int>(std::count(trace.begin(), trace.end(), line));
-}
+QString handScenario() { return ScenarioText(QStringLiteral("hand.scn")); }
 
 TEST(ScriptedHand, IsDealtAndPlayedUpToTheOwnTurn)
 {
@@ -38,12 +22,12 @@ TEST(ScriptedHand, IsDealtAndPlayedUpToTheOwnTurn)
     // waits for the own discard.
     ASSERT_TRUE(h.WaitForTrace(QStringLiteral("dispatched\t6"), 30000));
     const QStringList trace = h.Trace();
-    EXPECT_EQ(dispatched(trace, 41), 1);
-    EXPECT_EQ(dispatched(trace, 4), 1);
-    EXPECT_EQ(dispatched(trace, 26), 2);
-    EXPECT_EQ(dispatched(trace, 1), 12);
-    EXPECT_EQ(dispatched(trace, 5), 8);  // five single tiles of the deal, three draws
-    EXPECT_EQ(dispatched(trace, 2), 3);
+    EXPECT_EQ(Dispatched(trace, 41), 1);
+    EXPECT_EQ(Dispatched(trace, 4), 1);
+    EXPECT_EQ(Dispatched(trace, 26), 2);
+    EXPECT_EQ(Dispatched(trace, 1), 12);
+    EXPECT_EQ(Dispatched(trace, 5), 8);  // five single tiles of the deal, three draws
+    EXPECT_EQ(Dispatched(trace, 2), 3);
     EXPECT_TRUE(lobby.HasLine(QStringLiteral("recv 0x467 0x0 0x0"))) << "the lobby heard of the deal";
     EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
     EXPECT_TRUE(client.Running());

@@ -2,32 +2,12 @@
 // start and joins another in the middle, under Xvfb.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <algorithm>
 
 #include "client_harness.h"
 
 namespace jc::systemtest {
 namespace {
 
-QString scenario(const QString& name)
-{
-    QFile f(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/") + name);
-    f.open(QIODevice::ReadOnly);
-    QString text = QString::fromUtf8(f.readAll());
-    // The harness runs the text from a folder of its own.
-    for (const char* part : {"spectator-login.scn", "spectator-profiles.scn"})
-        text.replace(QStringLiteral("include ") + QLatin1String(part),
-                     QStringLiteral("include \"" JICHUAN_SOURCE_DIR "/tools/scenarios/") + QLatin1String(part) +
-                         QLatin1Char('"'));
-    return text;
-}
-
-int dispatched(const QStringList& trace, int code)
-{
-    const QString line = QStringLiteral("dispatched\t%1").arg(code);
-    return static_cast<int>(std::count(trace.begin(), trace.end(), line));
-}
 
 // Five fields, then the user id of the watched player, with no final "$".
 QString spectatorLine(int port)
@@ -50,14 +30,14 @@ TEST_P(Spectating, TheWholeScriptIsShownAndTheClientStays)
     const Watch w = GetParam();
     ClientHarness h;
     Peer& lobby = h.StartLobby();
-    const int port = h.StartServer(scenario(QLatin1String(w.scenario)));
+    const int port = h.StartServer(ScenarioText(QLatin1String(w.scenario)));
     ASSERT_GT(port, 0);
     Peer& client = h.StartClient(spectatorLine(port));
     // Each discard holds the view a second, each other seat's claim two.
-    ASSERT_TRUE(WaitUntil([&] { return dispatched(h.Trace(), 2) == w.discards; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return Dispatched(h.Trace(), 2) == w.discards; }, 60000));
     const QStringList trace = h.Trace();
     for (auto [code, n] : w.counts)
-        EXPECT_EQ(dispatched(trace, code), n) << "code " << code;
+        EXPECT_EQ(Dispatched(trace, code), n) << "code " << code;
     EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
     EXPECT_TRUE(client.Running()) << "no error path was taken";
     EXPECT_TRUE(lobby.Running());

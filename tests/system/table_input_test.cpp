@@ -2,7 +2,6 @@
 // xdotool) against the scripted server: a discard and a peng.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -13,12 +12,7 @@
 namespace jc::systemtest {
 namespace {
 
-QString HandScenario()
-{
-    QFile f(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/peng.scn"));
-    f.open(QIODevice::ReadOnly);
-    return SeatingScenario() + QString::fromUtf8(f.readAll());
-}
+QString HandScenario() { return SeatingScenario() + ScenarioText(QStringLiteral("peng.scn")); }
 
 // Moves the pointer to a screen point and clicks the left button there.
 bool ClickScreen(int x, int y)

@@ -1,6 +1,7 @@
 // fuzz-seeds: writes the fuzz target's seed inputs into a folder: every
 // scenario of tools/scenarios/ as the byte stream its server sends, one
-// valid frame of every catalogue code, and the SOCKS5 handshakes.
+// valid frame of every catalogue code, the states one exact frame opens, and
+// the SOCKS5 handshakes.
 //   fuzz-seeds OUT_DIR [SCENARIO.scn...]
 // Without scenario files it reads every *.scn of the source tree's
 // tools/scenarios/.
@@ -139,6 +140,39 @@ void CodeSeeds(const QDir& out)
     }
 }
 
+// States that one exact frame opens and mutation seldom finds: the computer
+// player's time-out at a claim offer and at its own turn, and a player, or
+// the own seat, leaving.
+void ReachSeeds(const QDir& out)
+{
+    struct Reach {
+        const char* name;
+        std::uint8_t state;
+        const char* lines;
+    };
+    constexpr std::uint8_t SecondSeat = 1 << OwnSeatShift;  // own seat bit 2; seat bit 1 deals
+    const Reach reaches[] = {
+        {"autoplay-chi-peng-offer", InHand | AutoPlay | SecondSeat,
+         "send MsgDiscard seat=1 v3=0x23\nsend MsgClaimOptions seat=2 v0=0x0D"},
+        {"autoplay-kong-offer", InHand | AutoPlay | SecondSeat,
+         "send MsgDiscard seat=1 v3=0x23\nsend MsgClaimOptions seat=2 v0=0x11"},
+        {"autoplay-win-offer", InHand | AutoPlay | SecondSeat,
+         "send MsgDiscard seat=1 v3=0x23\nsend MsgClaimOptions seat=2 v0=0x81"},
+        {"autoplay-own-turn", InHand | AutoPlay | SecondSeat,
+         "send MsgDiscard seat=1 v3=0x23\nsend MsgDraw seat=2 v3=0x45\nsend MsgClaimOptions seat=2 v0=0x01"},
+        {"autoplay-own-kongs", InHand | AutoPlay,
+         "send MsgClaimOptions seat=1 v0=0x61"},
+        {"player-leaves-seated", Seated, "send MsgPlayerStatus seat=13 v3=1"},
+        {"player-leaves-in-hand", InHand, "send MsgPlayerStatus seat=13 v3=1"},
+        {"own-seat-leaves", InHand, "send MsgPlayerStatus seat=14 v3=1"},
+        {"player-leaves-spectating", Seated | Spectating, "send MsgPlayerStatus seat=13 v3=1"},
+    };
+    for (const Reach& r : reaches) {
+        const Stream s = ServerBytes(peer::ParseScenario(QString::fromLatin1(r.lines)));
+        Write(out, QStringLiteral("reach-") + QLatin1String(r.name), r.state, 0, 0, kTicks, s.bytes);
+    }
+}
+
 void ProxySeeds(const QDir& out, const QByteArray& login)
 {
     const QByteArray connected = QByteArray::fromHex("05000001" "7f000001" "2328");
@@ -181,6 +215,7 @@ int main(int argc, char** argv)
                 login = jc::fuzz::ServerBytes(jc::peer::LoadScenario(path)).bytes;
         }
         jc::fuzz::CodeSeeds(out);
+        jc::fuzz::ReachSeeds(out);
         jc::fuzz::ProxySeeds(out, login);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz-seeds: %s\n", e.what());

@@ -83,13 +83,20 @@ int connectReplyLength(const std::array<std::uint8_t, 1024>& buffer)
     }
 }
 
-// The message of the step, the socket closed, and the table left for the
-// lobby, so that the lobby's questions get true answers and a new entry
-// starts afresh.
+// A handshake is live from the greeting until it succeeds or fails.
+bool handshakeLive() { return !Data.ProxyDone && Data.ProxyStep != SocksIdle; }
+
+// The handshake ends before the box waits for its answer, so that neither the
+// proxy's hang-up nor the connection check reports the failure a second time.
+// Then the table is left for the lobby, so that the lobby's questions get true
+// answers and a new entry starts afresh.
 void fail(const char* text, GameSocket& socket)
 {
-    MsgBox(QString::fromUtf8(text));
+    Data.ProxyStep = SocksIdle;
+    Data.ConnCheck = false;
+    Data.ConnTicks = 0;
     socket.Close();
+    MsgBox(QString::fromUtf8(text));
     ConnectionLost();
 }
 
@@ -112,6 +119,7 @@ void ResetProxyBuffer()
 void ProxyConnect(GameSocket& socket)
 {
     Data.ProxyDone = false;
+    Data.ProxyStep = SocksIdle;  // no handshake to fail until the greeting
     if (socket.State() != GameSocket::Closed)
         socket.Close();
     socket.SetRemoteHost(Data.ProxyHost);
@@ -214,7 +222,11 @@ void ProxyHandleReply(std::uint8_t& step, const std::array<std::uint8_t, 1024>& 
     }
 }
 
-void ProxyHandshakeFailed(GameSocket& socket) { fail(kConnectFailed, socket); }
+void ProxyHandshakeFailed(GameSocket& socket)
+{
+    if (handshakeLive())
+        fail(kConnectFailed, socket);
+}
 
 QByteArray ServerHostName(const QString& host)
 {

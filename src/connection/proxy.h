@@ -26,7 +26,7 @@ void ProxyHandleReply(std::uint8_t& step, const std::array<std::uint8_t, 1024>& 
                       GameSocket& socket);
 void ResetProxyBuffer();
 // A proxy that could not be reached, hung up or did not finish the handshake
-// in time: reported as a failed CONNECT.
+// in time: reported as a failed CONNECT, unless the handshake already ended.
 void ProxyHandshakeFailed(GameSocket& socket);
 
 // The host name of a CONNECT to a server that is not a dotted IPv4 address.

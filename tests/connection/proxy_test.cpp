@@ -4,6 +4,7 @@
 #include "connection/lobby.h"
 #include "connection/main_loop.h"
 #include "connection/proxy.h"
+#include "platform/message_box.h"
 #include "shell/main_form.h"
 #include "support/fakes.h"
 #include "table/data.h"
@@ -159,15 +160,29 @@ TEST_F(Proxy, TheConnectRequestNamesAHostThatIsNotADottedAddress)
     }
 }
 
-// Each way a proxy can fail leaves the table for the lobby, so that the
-// lobby's questions are answered truthfully and a new entry starts afresh.
+// Each way a proxy can fail shows one box and leaves the table for the lobby
+// once, so that the lobby's questions are answered truthfully and a new entry
+// starts afresh. While the box waits, the proxy hangs up and the connection
+// check comes round: neither may report the failure again.
 TEST_F(Proxy, AProxyThatFailsHandsTheClientBackToTheLobby)
 {
-    enum How { Unreachable, ClosesAfterGreeting, NeverAnswers, WrongPassword };
-    for (How how : {Unreachable, ClosesAfterGreeting, NeverAnswers, WrongPassword}) {
+    enum How { Unreachable, ClosesAfterGreeting, NeverAnswers, WrongPassword, RefusedConnect };
+    for (How how : {Unreachable, ClosesAfterGreeting, NeverAnswers, WrongPassword, RefusedConnect}) {
         SetUp();
         lobby.calls.clear();
         messageBoxes.clear();
+        int socketWhileBoxOpen = -1;
+        SetMessageBoxHandler([&](const QString& text, const QString&) {
+            messageBoxes << text;
+            if (messageBoxes.size() > 1)
+                return;
+            socketWhileBoxOpen = socket->state;
+            socket->state = GameSocket::Closed;
+            if (socket->onClose)
+                socket->onClose();
+            for (int i = 0; i < 2 * 80; ++i)
+                MainForm_TimerBong_Timer();
+        });
         switch (how) {
         case Unreachable:
             socket->connectTo = GameSocket::Error;
@@ -189,10 +204,15 @@ TEST_F(Proxy, AProxyThatFailsHandsTheClientBackToTheLobby)
             socket->Arrive(bytes({5, 2}));
             socket->Arrive(bytes({1, 1}));
             break;
+        case RefusedConnect:
+            socket->Arrive(bytes({5, 0}));
+            socket->Arrive(bytes({5, 5}));
+            break;
         }
         EXPECT_EQ(messageBoxes, QStringList{how == WrongPassword ? QStringLiteral("代理服务器用户验证失败！")
                                                                  : QStringLiteral("通过代理连接主站失败！")})
             << how;
+        EXPECT_EQ(socketWhileBoxOpen, GameSocket::Closed) << how;
         EXPECT_EQ(socket->state, GameSocket::Closed) << how;
         EXPECT_FALSE(Data.LoginInProgress) << how;
         EXPECT_FALSE(Data.ConnCheck) << how;

@@ -133,6 +133,11 @@ ClientHarness::ClientHarness()
     QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+void ClientHarness::SetBoxOpenTime(int ms)
+{
+    env_.insert(QStringLiteral("JICHUAN_DIAG_AUTOCLOSE"), QString::number(ms));
+}
+
 Peer& ClientHarness::StartLobby()
 {
     lobby_ = std::make_unique<Peer>(BinaryPath(QStringLiteral("tools/lobby_standin/lobby-standin")),

@@ -58,6 +58,10 @@ public:
     QStringList Trace() const;
     bool WaitForTrace(const QString& text, int timeoutMs = 10000) const;
 
+    // The message boxes of clients started from now on close themselves
+    // after this long (200 ms unless set).
+    void SetBoxOpenTime(int ms);
+
     QProcessEnvironment Environment() const { return env_; }
     int Port() const { return port_; }
 

@@ -60,9 +60,9 @@ protected:
 
     // The client is seated nowhere and answers the lobby's leave question
     // with "free".
-    void ExpectAtTheLobbysDisposal(Peer& lobby)
+    void ExpectAtTheLobbysDisposal(Peer& lobby, int timeoutMs)
     {
-        EXPECT_TRUE(WaitUntil([&] { return lobby.CountLines(QStringLiteral("recv 0x112 0xF120")) >= 2; }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return lobby.CountLines(QStringLiteral("recv 0x112 0xF120")) >= 2; }, timeoutMs));
         lobby.Write(QStringLiteral("leave"));
         EXPECT_TRUE(lobby.WaitForLine(QStringLiteral("recv 0x400 0x0 0x0")));
         EXPECT_FALSE(lobby.HasLine(QStringLiteral("recv 0x466")));
@@ -75,8 +75,6 @@ protected:
     }
 
     void LogInThroughRealProxy(const QString& user, const QString& password);
-    // The scripted proxy reads the greeting and then does what is given.
-    void ScriptedProxyThen(const char* after);
 
     ClientHarness h;
     std::unique_ptr<Peer> proxy_;
@@ -119,39 +117,6 @@ TEST_F(Proxy, AHostNameReachesTheServerThroughTheProxy)
     EXPECT_TRUE(h.Server().WaitForLine(QStringLiteral(": send MsgLogin v1=8 v3=1")));
 }
 
-TEST_F(Proxy, AWrongPasswordIsRefusedAndTheLobbyKeepsTheClient)
-{
-    Peer& lobby = h.StartLobby();
-    const int serverPort = h.StartServer(ExactLoginScenario());
-    const int proxyPort = StartProxy(QStringLiteral("puser"), QStringLiteral("ppass9"));
-    ASSERT_GT(proxyPort, 0);
-    Peer& client = h.StartClient(
-        ProxyLine(QStringLiteral("127.0.0.1"), serverPort, proxyPort, QStringLiteral("puser"), QStringLiteral("wrong7")));
-    EXPECT_TRUE(h.WaitForTrace(QStringLiteral("\t代理服务器用户验证失败！")));
-    ExpectAtTheLobbysDisposal(lobby);
-    EXPECT_TRUE(client.Running());
-    ExpectNoSecretInTheTrace(QStringLiteral("wrong7"));
-}
-
-TEST_F(Proxy, AConnectToAClosedPortIsRefused)
-{
-    Peer& lobby = h.StartLobby();
-    const int proxyPort = StartProxy();
-    ASSERT_GT(proxyPort, 0);
-    h.StartClient(ProxyLine(QStringLiteral("127.0.0.1"), FreePort(), proxyPort));
-    EXPECT_TRUE(h.WaitForTrace(QStringLiteral("\t通过代理连接主站失败！")));
-    ExpectAtTheLobbysDisposal(lobby);
-}
-
-TEST_F(Proxy, AProxyThatCannotBeReachedHandsTheClientBack)
-{
-    Peer& lobby = h.StartLobby();
-    Peer& client = h.StartClient(ProxyLine(QStringLiteral("127.0.0.1"), 9000, 1));
-    EXPECT_TRUE(h.WaitForTrace(QStringLiteral("\t通过代理连接主站失败！")));
-    ExpectAtTheLobbysDisposal(lobby);
-    EXPECT_TRUE(client.Running());
-}
-
 // The scripted server plays the proxy: its replies come a byte at a time, and
 // the CONNECT reply comes in one write with the login reply behind it.
 TEST_F(Proxy, AScriptedProxyByteByByte)
@@ -185,20 +150,94 @@ hold
     EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
 }
 
-void Proxy::ScriptedProxyThen(const char* after)
+enum class Fault { WrongPassword, RefusedConnect, HangsUpAfterGreeting, Silent, Unreachable };
+
+const char* FaultName(Fault f)
 {
-    Peer& lobby = h.StartLobby();
-    const int port = h.StartServer(QStringLiteral("accept\nexpect-bytes 05 02 00 02\n%1\n").arg(QLatin1String(after)));
-    ASSERT_GT(port, 0);
-    Peer& client = h.StartClient(ProxyLine(QStringLiteral("127.0.0.1"), 9, port));
-    EXPECT_TRUE(h.WaitForTrace(QStringLiteral("\t通过代理连接主站失败！")));
-    ExpectAtTheLobbysDisposal(lobby);
-    EXPECT_TRUE(client.Running());
+    switch (f) {
+    case Fault::WrongPassword: return "WrongPassword";
+    case Fault::RefusedConnect: return "RefusedConnect";
+    case Fault::HangsUpAfterGreeting: return "HangsUpAfterGreeting";
+    case Fault::Silent: return "Silent";
+    case Fault::Unreachable: return "Unreachable";
+    }
+    return "";
 }
 
-TEST_F(Proxy, AProxyThatHangsUpAfterTheGreeting) { ScriptedProxyThen("close"); }
+void PrintTo(Fault f, std::ostream* os) { *os << FaultName(f); }
 
-TEST_F(Proxy, AProxyThatNeverAnswers) { ScriptedProxyThen("hold"); }
+// Each failure of the handshake, with its box answered at once or left open
+// for 10 s: one box with the failure's own text, the socket closed, the lobby
+// restored once and the client at the lobby's disposal.
+class ProxyFailure : public Proxy, public ::testing::WithParamInterface<std::tuple<Fault, int>> {
+protected:
+    int Boxes() const { return h.Trace().filter(QStringLiteral("msgbox\t")).size(); }
+    int LobbyRestores() { return h.Lobby().CountLines(QStringLiteral("recv 0x112 0xF120")); }
+};
+
+TEST_P(ProxyFailure, GivesOneBoxAndOneReturnToTheLobby)
+{
+    const auto [fault, boxOpenMs] = GetParam();
+    Peer& lobby = h.StartLobby();
+    h.SetBoxOpenTime(boxOpenMs);
+    QString line;
+    const char* text = "通过代理连接主站失败！";
+    switch (fault) {
+    case Fault::WrongPassword: {
+        const int serverPort = h.StartServer(ExactLoginScenario());
+        const int proxyPort = StartProxy(QStringLiteral("puser"), QStringLiteral("ppass9"));
+        ASSERT_GT(proxyPort, 0) << "microsocks (scripts/deps) must be installed";
+        line = ProxyLine(QStringLiteral("127.0.0.1"), serverPort, proxyPort, QStringLiteral("puser"),
+                         QStringLiteral("wrong7"));
+        text = "代理服务器用户验证失败！";
+        break;
+    }
+    case Fault::RefusedConnect: {
+        const int proxyPort = StartProxy();
+        ASSERT_GT(proxyPort, 0) << "microsocks (scripts/deps) must be installed";
+        line = ProxyLine(QStringLiteral("127.0.0.1"), FreePort(), proxyPort);
+        break;
+    }
+    case Fault::HangsUpAfterGreeting:
+    case Fault::Silent: {
+        // The scripted server plays the proxy: it reads the greeting, then
+        // hangs up or says nothing.
+        const QString then = fault == Fault::Silent ? QStringLiteral("hold") : QStringLiteral("close");
+        const int port = h.StartServer(QStringLiteral("accept\nexpect-bytes 05 02 00 02\n%1\n").arg(then));
+        ASSERT_GT(port, 0);
+        line = ProxyLine(QStringLiteral("127.0.0.1"), 9, port);
+        break;
+    }
+    case Fault::Unreachable:
+        line = ProxyLine(QStringLiteral("127.0.0.1"), 9000, 1);
+        break;
+    }
+    Peer& client = h.StartClient(line);
+    EXPECT_TRUE(h.WaitForTrace(QStringLiteral("\t") + QString::fromUtf8(text)));
+    if (fault == Fault::Silent && boxOpenMs > 5000) {
+        // The handshake is over before the box waits for its answer.
+        EXPECT_TRUE(h.Server().WaitForLine(QStringLiteral("connection closed"), 3000));
+        EXPECT_EQ(LobbyRestores(), 1);
+    }
+    ExpectAtTheLobbysDisposal(lobby, boxOpenMs + 10000);
+    // A repeat would come from the close event or the next connection check:
+    // give it one check period.
+    EXPECT_FALSE(WaitUntil([&] { return Boxes() > 1 || LobbyRestores() > 2; }, 4500));
+    EXPECT_EQ(Boxes(), 1) << h.Trace().filter(QStringLiteral("msgbox\t")).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(LobbyRestores(), 2);
+    EXPECT_TRUE(client.Running());
+    ExpectNoSecretInTheTrace(QStringLiteral("wrong7"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handshake, ProxyFailure,
+                         ::testing::Combine(::testing::Values(Fault::WrongPassword, Fault::RefusedConnect,
+                                                              Fault::HangsUpAfterGreeting, Fault::Silent,
+                                                              Fault::Unreachable),
+                                            ::testing::Values(200, 10000)),
+                         [](const auto& info) {
+                             return std::string(FaultName(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) > 5000 ? "BoxLeftOpen" : "BoxAnsweredAtOnce");
+                         });
 
 } // namespace
 } // namespace jc::systemtest

@@ -208,7 +208,8 @@ void OnHandStart(const MsgRec& msg)
 
 void OnClaimOptions(const MsgRec& msg)
 {
-    if (((Data.SeatRec[0].SeatBit ^ msg.Seat) & 15) != 0)
+    // A spectator's own seat is the watched player's: it answers for nobody.
+    if (Data.Spectating || ((Data.SeatRec[0].SeatBit ^ msg.Seat) & 15) != 0)
         return;
     MainFormWindow& f = MainForm();
     int mask = msg.Value[0];

@@ -151,10 +151,13 @@ void replyCountdown()
         f.Number->SetVisible(false);
         Data.Countdown = Data.TurnTime;
         Data.ReplyWait = false;
-        if (Data.AutoPlay)
-            TimeoutActAi();
-        else
-            TimeoutActDefault();
+        // A spectator's time-out would answer for the watched player.
+        if (!Data.Spectating) {
+            if (Data.AutoPlay)
+                TimeoutActAi();
+            else
+                TimeoutActDefault();
+        }
     }
     Data.ReplyTicks = 0;
 }

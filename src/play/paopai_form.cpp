@@ -21,8 +21,12 @@ constexpr float kColumns[6] = {12, 68, 123, 179, 234, 290};
 constexpr std::int16_t kDealerCount = 0;
 constexpr std::int16_t kAgreement = 2;
 
+// A spectator's dialog only shows the negotiation: its clicks and its
+// countdown close it, and the watched player answers for himself.
 void sendPao(std::int16_t step, std::int16_t answer)
 {
+    if (Data.Spectating)
+        return;
     MsgRec m;
     m.Code = MsgPao;
     m.Seat = Data.SeatRec[0].SeatBit;

@@ -89,7 +89,7 @@ void hover(int i)
 
 void discard(int i)
 {
-    if (Data.ReplyState == 3 || !IsOwnHandImage(i) || !Data.MayDiscard)
+    if (Data.Spectating || Data.ReplyState == 3 || !IsOwnHandImage(i) || !Data.MayDiscard)
         return;
     MainFormWindow& f = MainForm();
     Data.ReplyState = 2;
@@ -114,7 +114,7 @@ void discard(int i)
 void claimButton(int k)
 {
     CheckIndex(k, 0, 4, "claim button");
-    if (Data.OpState[static_cast<size_t>(k)] != 2 || Data.ReplyState != 0)
+    if (Data.Spectating || Data.OpState[static_cast<size_t>(k)] != 2 || Data.ReplyState != 0)
         return;
     MainFormWindow& f = MainForm();
     Data.ReplyState = 2;
@@ -173,7 +173,7 @@ void claimButton(int k)
 
 void gangChoice(int k)
 {
-    if (Data.ReplyState == 3)
+    if (Data.Spectating || Data.ReplyState == 3)
         return;
     MainFormWindow& f = MainForm();
     for (int i = 0; i < 5; ++i) {
@@ -200,7 +200,7 @@ void gangChoice(int k)
 
 void chiChoice(int k)
 {
-    if (Data.ReplyState == 3)
+    if (Data.Spectating || Data.ReplyState == 3)
         return;
     CheckIndex(k, 0, 5, "chi choice");
     const int p = k / 2;

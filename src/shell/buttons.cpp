@@ -55,7 +55,8 @@ void toggle(Form& form)
 
 void startClick()
 {
-    if (Data.AnNiuLocked[2])
+    // Only a player is ready for the next hand; a spectator's seat is the watched one.
+    if (Data.AnNiuLocked[2] || Data.Spectating)
         return;
     MainFormWindow& f = MainForm();
     Data.FirstStart = false;

@@ -199,20 +199,29 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{1 + 64 + 128, 14, {false, false, true, true, true}, 193, true},
                       OfferCase{255, 11, {true, true, true, true, true}, 255, true}));
 
-TEST_F(HandFlow, AnOfferToAnotherSeatChangesNothing)
+// An offer to another seat, and one to the seat a spectator watches: no
+// buttons, no countdown, nothing to answer.
+TEST_F(HandFlow, AnOfferNotForThePlayerChangesNothing)
 {
-    Data.ReplyState = 3;
-    Data.ReplySent = true;
-    Data.Countdown = 4;
-    Data.SeatRec[0].ConcealedCount = 14;
-    Deliver(ServerFrame(MsgClaimOptions, Bit(2), {255, 0, 0, 0}));
-    EXPECT_EQ(Data.ReplyState, 3);
-    EXPECT_TRUE(Data.ReplySent);
-    EXPECT_EQ(Data.Countdown, 4);
-    EXPECT_FALSE(Data.MayDiscard);
-    EXPECT_FALSE(Data.ReplyWait);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(MainForm().Operation(i).Visible());
+    for (const bool spectating : {false, true}) {
+        SCOPED_TRACE(spectating);
+        Data.Spectating = spectating;
+        Data.ReplyState = 3;
+        Data.ReplySent = true;
+        Data.Countdown = 4;
+        Data.SeatRec[0].ConcealedCount = 14;
+        Deliver(ServerFrame(MsgClaimOptions, Bit(spectating ? 0 : 2), {255, 0, 0, 0}));
+        EXPECT_EQ(Data.ReplyState, 3);
+        EXPECT_TRUE(Data.ReplySent);
+        EXPECT_EQ(Data.Countdown, 4);
+        EXPECT_FALSE(Data.MayDiscard);
+        EXPECT_FALSE(Data.ReplyWait);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FALSE(MainForm().Operation(i).Visible());
+            EXPECT_EQ(Data.OpState[static_cast<size_t>(i)], 0);
+        }
+        EXPECT_FALSE(MainForm().Number->Visible());
+    }
 }
 
 // ---- Pao ----

@@ -123,6 +123,32 @@ TEST_F(Pao, TheCountdownAnswersByDefault)
     }
 }
 
+// A spectator sees the watched player's dialog; its clicks and its countdown
+// close it, and none of them answers.
+TEST_F(Pao, ASpectatorsDialogClosesWithoutAnswering)
+{
+    const struct {
+        const char* what;
+        bool dealer;
+        void (*act)();
+    } cases[] = {
+        {"count click", true, [] { Paopai_Img_pao_Click(7); }},
+        {"agree click", false, [] { Paopai_Ima_g_Click(1); }},
+        {"disagree click", false, [] { Paopai_Ima_g_Click(0); }},
+        {"the dealer's countdown", true, [] { for (int i = 0; i < 5; ++i) Paopai_PP_time_Timer(); }},
+        {"the others' countdown", false, [] { for (int i = 0; i < 5; ++i) Paopai_PP_time_Timer(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Data.Spectating = true;
+        PaopaiForm& form = Open(c.dealer);
+        c.act();
+        EXPECT_TRUE(Answers().empty());
+        Answered(form);
+    }
+}
+
 // Leaving the table in the middle of the countdown: no answer is left to
 // count down into the next table.
 TEST_F(Pao, LeavingTheTableStopsTheCountdown)

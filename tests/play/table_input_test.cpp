@@ -2,6 +2,8 @@
 // tiles, the claim buttons and the choice buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "connection/main_loop.h"
 #include "play/claim_sends.h"
 #include "play/hand_fixture.h"
@@ -374,6 +376,58 @@ TEST_F(TableInput, ChoiceClicksAreRefusedOnceTheTimeOutActed)
     Data.KongKinds = ClaimAnGang | ClaimMingGang | ClaimAddGang;
     MainForm_Gang_Click(0);
     EXPECT_TRUE(Frames().empty());
+}
+
+// Even with an offer's buttons and countdown standing, a spectator's clicks
+// and the countdown's end answer nothing for the watched player.
+TEST_F(TableInput, ASpectatorsClicksAndTimeOutSendNothing)
+{
+    MainFormWindow& f = MainForm();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"discard click", [this] { Click(TileImage(4)); }},
+        {"chi button", [&f] { Click(f.Operation(ButtonChi)); }},
+        {"peng button", [&f] { Click(f.Operation(ButtonPeng)); }},
+        {"kong button", [&f] { Click(f.Operation(ButtonKong)); }},
+        {"win button", [&f] { Click(f.Operation(ButtonWin)); }},
+        {"pass button", [&f] { Click(f.Operation(ButtonPass)); }},
+        {"kong choice",
+         [] {
+             Data.GangChoice[0] = 4;
+             MainForm_Gang_Click(0);
+         }},
+        {"chi choice",
+         [] {
+             Data.ChiChoice = {4, 5, 0, 0, 0, 0};
+             MainForm_Chi_Click(0);
+         }},
+        {"time-out", [] { RunSeconds(Data.TurnTime + 1); }},
+        {"time-out in auto-play",
+         [] {
+             Data.AutoPlay = true;
+             RunSeconds(Data.TurnTime + 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetRound();
+        nextImage = 0;
+        Data.SendWritePos = 0;
+        Data.Spectating = false;
+        Data.AutoPlay = false;
+        // Eight tiles, a discard due; every kind offered on a 5 of characters,
+        // the chi and the kong with a single way each.
+        Hand({W(4), W(4), W(4), W(4), W(6), W(5), W(8), W(9)});
+        Discarded(W(5));
+        Offer(255);
+        ASSERT_TRUE(Data.ReplyWait && Data.MayDiscard);
+        Data.Spectating = true;
+        c.act();
+        EXPECT_TRUE(Frames().empty());
+        EXPECT_EQ(Data.SeatRec[0].ConcealedCount, 8);
+    }
 }
 
 // A dealt hand through the dispatcher: the own discard by a click, the

@@ -56,16 +56,24 @@ TEST_P(Buttons, AMissingHighlightPictureStillSetsAndClearsTheFlag)
     EXPECT_FALSE(Data.AnNiuHover[3]);
 }
 
-TEST_P(Buttons, ALockedStartButtonIgnoresTheClick)
+// Locked, or free after a settlement a spectator watched: the watched
+// player says when he is ready.
+TEST_P(Buttons, ALockedStartButtonOrASpectatorsIgnoresTheClick)
 {
     MainFormWindow& f = MainForm();
     ASSERT_TRUE(Data.AnNiuLocked[2]);
-    const int writePos = Data.SendWritePos;
-    MainForm_AnNiu_Click(2);
-    EXPECT_EQ(f.AnNiu(2).PictureId(), id(4));
-    EXPECT_TRUE(Data.FirstStart);
-    EXPECT_FALSE(f.OK(0).Visible());
-    EXPECT_EQ(Data.SendWritePos, writePos);
+    for (const bool spectating : {false, true}) {
+        SCOPED_TRACE(spectating);
+        Data.Spectating = spectating;
+        Data.AnNiuLocked[2] = !spectating;
+        const int writePos = Data.SendWritePos;
+        MainForm_AnNiu_Click(2);
+        EXPECT_EQ(f.AnNiu(2).PictureId(), id(4));
+        EXPECT_TRUE(Data.FirstStart);
+        EXPECT_FALSE(f.OK(0).Visible());
+        EXPECT_EQ(Data.SendWritePos, writePos);
+        EXPECT_EQ(Data.AnNiuLocked[2], !spectating);
+    }
 }
 
 TEST_P(Buttons, StartClickSendsReadyAndShowsTheContinuePictureAtOnce)

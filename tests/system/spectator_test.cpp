@@ -1,7 +1,7 @@
 // The real client started as a spectator watches a scripted hand from its
-// start and joins another in the middle, under Xvfb.
+// start and joins another in the middle, and answers nothing for the watched
+// player, under Xvfb.
 #include <gtest/gtest.h>
-
 
 #include "client_harness.h"
 
@@ -47,6 +47,34 @@ INSTANTIATE_TEST_SUITE_P(, Spectating,
                          ::testing::Values(Watch{"spectator-hand.scn", 5, {{41, 1}, {20, 4}, {1, 12}, {5, 9}, {7, 4}}},
                                            Watch{"spectator-join.scn", 3, {{41, 1}, {20, 4}, {40, 4}, {5, 2}, {7, 1}}}),
                          [](const auto& info) { return info.index == 0 ? "FromTheHandsStart" : "JoiningInTheMiddle"; });
+
+// Offers for the watched seat, a pao request and a settlement: a player's
+// client answers each by its countdown, the spectator's client never.
+TEST(SpectatorAnswers, NothingForTheWatchedPlayer)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (scripts/with-xvfb)";
+    ClientHarness h;
+    h.StartLobby();
+    const int port = h.StartServer(ScenarioText(QStringLiteral("spectator-offers.scn")));
+    ASSERT_GT(port, 0);
+    Peer& client = h.StartClient(spectatorLine(port));
+    ASSERT_TRUE(WaitUntil([&] { return Dispatched(h.Trace(), 9) == 4; }, 60000));
+    const auto answered = [&] {
+        for (const char* code : {"MsgClaim", "MsgDiscard", "MsgPao", "MsgPlayerStatus"})
+            if (h.Server().HasLine(QStringLiteral("recv %1 ").arg(QLatin1String(code))))
+                return true;
+        return false;
+    };
+    // Longer than the longest of the countdowns: 16 s to the ready.
+    EXPECT_FALSE(WaitUntil(answered, 17000))
+        << h.Server().Lines().filter(QStringLiteral("recv ")).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(h.Server().HasLine(QStringLiteral("recv MsgKeepAlive"))) << "the client did send";
+    EXPECT_EQ(Dispatched(h.Trace(), 6), 2);
+    EXPECT_EQ(Dispatched(h.Trace(), 26), 3);
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
+    EXPECT_TRUE(client.Running());
+}
 
 } // namespace
 } // namespace jc::systemtest

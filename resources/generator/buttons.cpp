@@ -102,9 +102,14 @@ void addDialogButtons(PictureList& out) {
     for (int i = 0; i < 8; ++i) {
         const QString word = QString::fromUtf16(bs[i].word);
         const ButtonStyle st = bs[i].st;
+        // OK and Cancel are the larger pair; the toggles sit beside the option
+        // names. Both lie on the lacquered dialogs, whose colour the edges blend to.
+        const bool answer = i < 4;
         out.push_back({QStringLiteral("gif/%1.gif").arg(130 + i), QStringLiteral("%1 %2").arg(130 + i).arg(word),
-                       [word, st] { return button(60, 24, word, st, 13); }, QColor(214, 206, 190), FileKind::Gif,
-                       group});
+                       [word, st, answer] {
+                           return answer ? button(70, 29, word, st, 15) : button(64, 26, word, st, 14);
+                       },
+                       QColor(60, 26, 16), FileKind::Gif, group});
     }
 }
 

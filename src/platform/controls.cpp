@@ -315,13 +315,32 @@ void Label::ApplyStyle()
     f.setPointSizeF(fontSize_);
     f.setBold(bold_);
     widget_->setFont(f);
+    FitToCaption();
     widget_->update();
+}
+
+void Label::FitToCaption()
+{
+    if (!autoSize_)
+        return;
+    const QFontMetrics m = widget_->fontMetrics();
+    // A pixel to spare each side keeps bold strokes from being clipped.
+    width_ = static_cast<float>(m.horizontalAdvance(caption_) + 2);
+    height_ = static_cast<float>(m.height());
+    ApplyGeometry();
 }
 
 void Label::SetCaption(const QString& text)
 {
     caption_ = text;
+    FitToCaption();
     widget_->update();
+}
+
+void Label::SetAutoSize(bool on)
+{
+    autoSize_ = on;
+    FitToCaption();
 }
 void Label::SetFontName(const QString& name) { fontName_ = name; ApplyStyle(); }
 void Label::SetFontSize(float points) { fontSize_ = points; ApplyStyle(); }
@@ -352,6 +371,7 @@ std::unique_ptr<Label> Label::Clone() const
     copy->foreColor_ = foreColor_;
     copy->transparent_ = transparent_;
     copy->centred_ = centred_;
+    copy->autoSize_ = autoSize_;
     copy->ApplyStyle();
     copy->CopyBaseFrom(*this);
     return copy;

@@ -119,6 +119,10 @@ public:
     void SetTransparent(bool on);
     bool Centred() const { return centred_; }
     void SetCentred(bool on);
+    // Sized to its caption from then on: every caption or font change
+    // resizes it to the text, its top left corner kept.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool on);
 
     MouseHandler onClick;
 
@@ -126,6 +130,7 @@ public:
 
 private:
     void ApplyStyle();
+    void FitToCaption();
 
     QString caption_;
     QString fontName_;
@@ -134,6 +139,7 @@ private:
     QColor foreColor_ = Qt::black;
     bool transparent_ = true;
     bool centred_ = false;
+    bool autoSize_ = false;
 };
 
 class ListBox : public Control {

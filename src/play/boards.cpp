@@ -31,13 +31,14 @@ std::unique_ptr<PictureBox> background(QWidget* w, const QString& picture, int w
 std::unique_ptr<Label> nameLabel(QWidget* w, float left, float top, const QString& caption)
 {
     auto l = std::make_unique<Label>(w);
-    // Wide enough for a nickname; the label is transparent, so only its text shows.
-    l->SetBounds(left, top, 110, 18);
+    l->SetBounds(left, top, 38, 14);
     l->SetFontName(kSimSun);
     l->SetFontSize(10.5f);
     l->SetFontBold(true);
     l->SetForeColorNumber(kNameColour);
     l->SetTransparent(true);
+    // Sized to its text, so a long nickname is never cut.
+    l->SetAutoSize(true);
     l->SetCaption(caption);
     return l;
 }

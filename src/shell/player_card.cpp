@@ -1,6 +1,5 @@
 #include "shell/player_card.h"
 
-#include <QFontMetrics>
 #include <cmath>
 
 #include "connection/lobby.h"
@@ -25,17 +24,6 @@ QString numberText(double v)
     if (std::isfinite(v) && v == std::floor(v))
         return QString::number(v, 'f', 0);
     return QString::number(v, 'g', 15);
-}
-
-// Sizes a value label to its text.
-void autoSize(Label& label)
-{
-    QFont font(label.FontName());
-    font.setPointSizeF(label.FontSize());
-    font.setBold(label.FontBold());
-    const QFontMetrics m(font);
-    label.SetWidth(static_cast<float>(m.horizontalAdvance(label.Caption()) + 2));
-    label.SetHeight(static_cast<float>(m.height()));
 }
 
 } // namespace
@@ -65,6 +53,7 @@ InformationForm::InformationForm() : Form(QStringLiteral("玩家信息"), 220, 3
         value->SetForeColor(Qt::white);
         value->SetTransparent(true);
         value->SetFontSize(12);
+        value->SetAutoSize(true);
         Inf.Add(std::move(value));
     }
 }
@@ -116,10 +105,8 @@ void MainForm_Tou_MouseMove(int index, int, int, float, float)
         const QPoint origin = f.Window()->geometry().topLeft();
         c.Window()->move(origin.x() + static_cast<int>(left), origin.y() + static_cast<int>(std::lround(top)));
         const QStringList values = PlayerCardValues(player);
-        for (int row = 0; row < 9; ++row) {
+        for (int row = 0; row < 9; ++row)
             c.Inf(row).SetCaption(values[row]);
-            autoSize(c.Inf(row));
-        }
         c.Show();
         Diagnose(QStringLiteral("card"), QStringLiteral("shown %1 at %2 %3")
                                              .arg(player.Nickname)

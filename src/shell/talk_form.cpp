@@ -2,9 +2,9 @@
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <QPainter>
 #include <cmath>
 
+#include "platform/pictures.h"
 #include "shell/chat.h"
 #include "shell/keys.h"
 #include "shell/main_form.h"
@@ -18,25 +18,9 @@ constexpr int kHeight = 180;
 
 LazyForm<TalkForm> talk;
 
-// The window's framed background: a dark panel with a gold edge and a lit
-// band along the top, where the strip that hides the window lies.
-QPixmap framedBackground()
-{
-    QPixmap pic(kWidth, kHeight);
-    pic.fill(QColor(20, 40, 36));
-    QPainter p(&pic);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient band(0, 0, 0, 16);
-    band.setColorAt(0, QColor(120, 92, 40));
-    band.setColorAt(1, QColor(60, 46, 20));
-    p.fillRect(QRect(0, 0, kWidth, 16), band);
-    p.setPen(QPen(QColor(220, 184, 96), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(1, 1, kWidth - 2, kHeight - 2), 6, 6);
-    p.setPen(QPen(QColor(150, 120, 60), 1));
-    p.drawRect(QRect(7, 15, 307, 160));
-    return pic;
-}
+// The sunken panel of the framed background, which the history list fills.
+const QColor kPanel(46, 20, 12);
+const QColor kText(255, 232, 160);
 
 } // namespace
 
@@ -55,14 +39,16 @@ TalkForm::TalkForm() : Form(QStringLiteral("聊天"), kWidth, kHeight), keys_(st
 {
     QWidget* w = Window();
     w->setFixedSize(kWidth, kHeight);
+    // The background picture carries the frame.
+    w->setWindowFlag(Qt::FramelessWindowHint);
     Background = std::make_unique<Image>(w);
     Background->SetStretch(true);
     Background->SetBounds(0, 0, kWidth, kHeight);
-    Background->SetPicture(framedBackground());
+    Background->SetPicture(WindowPicture(QStringLiteral("frame320")), 0);
 
     Text1 = std::make_unique<ListBox>(w);
     Text1->SetBounds(8, 16, 305, 158);
-    Text1->SetColors(QColor(20, 40, 36), QColor(128, 255, 255));
+    Text1->SetColors(kPanel, kText);
     Text1->Widget()->installEventFilter(keys_.get());
 
     Label1 = std::make_unique<Label>(w);

@@ -2,10 +2,12 @@
 // centring over the main window, the marks and the history scroll.
 #include <gtest/gtest.h>
 
+#include "connection/profile.h"
 #include "platform/form.h"
 #include "play/boards.h"
 #include "shell/main_form.h"
 #include "support/fakes.h"
+#include "table/data.h"
 
 namespace jc {
 namespace {
@@ -74,6 +76,32 @@ TEST_F(Boards, EitherMarkHidesTheBoardWithItsContents)
         EXPECT_FALSE(hero.Visible()) << mark;
         EXPECT_TRUE(hero.Image1(mark).HandCursor());
     }
+}
+
+// A name label grows and shrinks with the nickname; its corner stays put.
+TEST_F(Boards, NamesAreSizedToTheirText)
+{
+    const QString names[] = {QStringLiteral("玩家2"), QStringLiteral("东方不败西门吹雪南宫"),
+                             QStringLiteral("Bartholomew_the_Great"), QStringLiteral("a")};
+    for (const QString& name : names) {
+        Data.Player[2].Nickname = name;
+        ShowPlayerProfile(2);
+        for (const Label* id : {&Score().ID(2), &Hero().ID(2)}) {
+            SCOPED_TRACE(name.toStdString());
+            const int text = id->Widget()->fontMetrics().horizontalAdvance(name);
+            EXPECT_GE(id->Width(), text);
+            EXPECT_LE(id->Width(), text + 4);
+            EXPECT_EQ(id->Widget()->width(), int(id->Width()));
+            EXPECT_GE(id->Height(), id->Widget()->fontMetrics().height());
+        }
+        EXPECT_EQ(QPointF(Score().ID(2).Left(), Score().ID(2).Top()), QPointF(376, 40));
+        EXPECT_EQ(QPointF(Hero().ID(2).Left(), Hero().ID(2).Top()), QPointF(432, 32));
+    }
+    // The long names are wider than any fixed label there was room for.
+    Data.Player[2].Nickname = names[1];
+    ShowPlayerProfile(2);
+    EXPECT_GT(Score().ID(2).Width(), 110);
+    EXPECT_LT(Hero().Label1->Width(), 60);  // the column caption fits its text too
 }
 
 TEST_F(Boards, TheHistoryLoadsScrolledToItsLastRow)

@@ -45,6 +45,34 @@ TEST_P(ExitDialog, TheWarningIsDecidedAtOpeningAndCentred)
     EXPECT_EQ(frmExit().Label1->Caption(), QStringLiteral("您真的要退出吗？"));
 }
 
+TEST_P(ExitDialog, ButtonsTakeTheirPicturesSizeOnTheChatWindowsFrame)
+{
+    ToggleExitDialog();
+    ExitForm& d = frmExit();
+    const struct {
+        Image* button;
+        float left;
+    } buttons[] = {{d.pbCloseMe.get(), 48}, {d.pbCancel.get(), 184}};
+    for (const auto& b : buttons) {
+        EXPECT_EQ(QRectF(b.button->Left(), b.button->Top(), b.button->Width(), b.button->Height()),
+                  QRectF(b.left, 112, 70, 29));
+        EXPECT_EQ(b.button->Widget()->geometry(), QRect(int(b.left), 112, 70, 29));
+    }
+    // One framed picture behind both windows, at their common size.
+    const QImage& frame = d.Background->Picture();
+    EXPECT_EQ(frame.size(), QSize(320, 180));
+    EXPECT_EQ(Talk().Background->Picture(), frame);
+    EXPECT_EQ(d.Window()->size(), Talk().Window()->size());
+    EXPECT_TRUE(d.Window()->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(Talk().Window()->windowFlags() & Qt::FramelessWindowHint);
+    // The chat history fills the frame's sunken panel in the panel's colour.
+    const ListBox& history = *Talk().Text1;
+    EXPECT_EQ(QRectF(history.Left(), history.Top(), history.Width(), history.Height()), QRectF(8, 16, 305, 158));
+    const QColor back = history.Widget()->palette().color(QPalette::Window);
+    for (QPoint at : {QPoint(8, 16), QPoint(160, 95), QPoint(312, 173)})
+        EXPECT_EQ(frame.pixelColor(at), back) << at.x() << "," << at.y();
+}
+
 TEST_P(ExitDialog, StayUnloadsAndTheNextOpeningLoadsAfresh)
 {
     ToggleExitDialog();

@@ -54,13 +54,21 @@ TEST_F(VosSetTest, LoadPlacesTheToggles)
         SCOPED_TRACE(i);
         EXPECT_EQ(d.Command2(i).Left(), 127);
         EXPECT_EQ(d.Command2(i).Top(), 43 + 56 * i);
+        // The toggles take their pictures' size.
+        EXPECT_EQ(d.Command2(i).Width(), 64);
+        EXPECT_EQ(d.Command2(i).Height(), 26);
         EXPECT_TRUE(d.Command2(i).Visible());
         EXPECT_TRUE(d.Command2(i).HandCursor());
         EXPECT_EQ(ToggleId(i), i == VosDialect ? 136 : 134);
     }
     EXPECT_EQ(d.Command1(0).PictureId(), 130);
     EXPECT_EQ(d.Command1(1).PictureId(), 132);
-    EXPECT_EQ(d.Command1(1).Left(), 28 + 1.4f * d.Command1(0).Width());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(d.Command1(i).Width(), 70) << i;
+        EXPECT_EQ(d.Command1(i).Height(), 29) << i;
+    }
+    EXPECT_EQ(d.Command1(0).Left(), 28);
+    EXPECT_EQ(d.Command1(1).Left(), 126);  // 1.4 OK widths right of OK
     EXPECT_EQ(d.Command1(1).Top(), 264);
     EXPECT_FALSE(d.Visible());
 }

@@ -8,6 +8,18 @@
 
 namespace jc {
 
+// TCP keep-alive of every connection the socket makes (to the game server, or
+// to the SOCKS5 proxy): a peer that vanishes without a close, a dead host or a
+// dropped network, ends the connection after LimitSeconds() of silence, and the
+// socket then closes as if the peer had.
+struct KeepAliveTimes {
+    int idleSeconds;      // silence before the first probe
+    int intervalSeconds;  // between probes
+    int probes;           // unanswered probes that end the connection
+    constexpr int LimitSeconds() const { return idleSeconds + intervalSeconds * probes; }
+};
+inline constexpr KeepAliveTimes GameSocketKeepAlive{30, 10, 3};
+
 class GameSocket {
 public:
     enum StateNumber { Closed = 0, Connecting = 6, Connected = 7, Closing = 8, Error = 9 };

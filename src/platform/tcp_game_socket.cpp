@@ -1,10 +1,30 @@
 #include <QTcpSocket>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include "platform/diagnostics.h"
 #include "platform/game_socket.h"
 
 namespace jc {
 
 namespace {
+
+// A connection without them still plays, so a refused option is let be.
+void turnOnKeepAlive(qintptr descriptor)
+{
+    const int fd = static_cast<int>(descriptor);
+    const KeepAliveTimes& k = GameSocketKeepAlive;
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &k.idleSeconds, sizeof k.idleSeconds);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &k.intervalSeconds, sizeof k.intervalSeconds);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &k.probes, sizeof k.probes);
+    // Unacknowledged data (a chat line, the ready after a settlement) holds the probes back; this ends it in the same time.
+    const unsigned userTimeoutMs = static_cast<unsigned>(k.LimitSeconds()) * 1000u;
+    setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
+}
 
 class TcpGameSocket : public GameSocket {
 public:
@@ -15,7 +35,10 @@ public:
             if (!bytes.isEmpty() && onDataArrival)
                 onDataArrival(bytes);
         });
+        QObject::connect(&socket_, &QTcpSocket::connected, [this] { turnOnKeepAlive(socket_.socketDescriptor()); });
         QObject::connect(&socket_, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError e) {
+            Diagnose(QStringLiteral("socket"),
+                     QStringLiteral("error %1 %2").arg(static_cast<int>(e)).arg(socket_.errorString()));
             // The peer closing is a close, not an error.
             if (e != QAbstractSocket::RemoteHostClosedError)
                 failed_ = true;

@@ -2,12 +2,20 @@
 // for the network is the behaviour under test, so these waits are real, each
 // bounded by a deadline.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <functional>
 #include <memory>
@@ -30,6 +38,45 @@ bool runUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// The descriptor of this process's connection to 127.0.0.1:port, or -1.
+int descriptorConnectedTo(quint16 port)
+{
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    for (const QString& name : fds) {
+        const int fd = name.toInt();
+        sockaddr_in peer{};
+        socklen_t len = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) == 0 && peer.sin_family == AF_INET &&
+            peer.sin_addr.s_addr == htonl(INADDR_LOOPBACK) && ntohs(peer.sin_port) == port)
+            return fd;
+    }
+    return -1;
+}
+
+// The keep-alive options the kernel holds for the descriptor.
+void expectKeepAlive(int fd)
+{
+    ASSERT_GE(fd, 0) << "no connection found";
+    const KeepAliveTimes& k = GameSocketKeepAlive;
+    struct Option {
+        const char* name;
+        int level, option, expected;
+    };
+    const Option options[] = {
+        {"SO_KEEPALIVE", SOL_SOCKET, SO_KEEPALIVE, 1},
+        {"TCP_KEEPIDLE", IPPROTO_TCP, TCP_KEEPIDLE, k.idleSeconds},
+        {"TCP_KEEPINTVL", IPPROTO_TCP, TCP_KEEPINTVL, k.intervalSeconds},
+        {"TCP_KEEPCNT", IPPROTO_TCP, TCP_KEEPCNT, k.probes},
+        {"TCP_USER_TIMEOUT", IPPROTO_TCP, TCP_USER_TIMEOUT, k.LimitSeconds() * 1000},
+    };
+    for (const Option& o : options) {
+        int value = -1;
+        socklen_t len = sizeof value;
+        ASSERT_EQ(getsockopt(fd, o.level, o.option, &value, &len), 0) << o.name;
+        EXPECT_EQ(value, o.expected) << o.name;
+    }
 }
 
 class GameSocketTest : public ::testing::Test {
@@ -158,6 +205,73 @@ TEST_F(GameSocketTest, ReconnectAfterCloseWorks)
     second->disconnectFromHost();
     ASSERT_TRUE(runUntil([this] { return closes > 0; }));
     EXPECT_EQ(closes, 1);
+}
+
+// Short enough that a vanished peer is noticed well within a minute and a
+// half, long enough that a slow but live network is not cut.
+static_assert(GameSocketKeepAlive.LimitSeconds() >= 30 && GameSocketKeepAlive.LimitSeconds() <= 90);
+
+TEST_F(GameSocketTest, KeepAliveIsOnForEveryConnection)
+{
+    ASSERT_TRUE(connectToServer());
+    expectKeepAlive(descriptorConnectedTo(server.serverPort()));
+    // A new connection is a new descriptor.
+    socket->Close();
+    EXPECT_EQ(descriptorConnectedTo(server.serverPort()), -1);
+    ASSERT_TRUE(connectToServer());
+    expectKeepAlive(descriptorConnectedTo(server.serverPort()));
+}
+
+// Through a SOCKS5 proxy the socket's own connection is the one to the proxy.
+TEST_F(GameSocketTest, KeepAliveIsOnTheConnectionToAProxy)
+{
+    const QString microsocks = QStringLiteral("/usr/bin/microsocks");
+    ASSERT_TRUE(QFileInfo::exists(microsocks)) << "microsocks (scripts/deps) must be installed";
+    quint16 proxyPort = 0;
+    {
+        QTcpServer free;
+        ASSERT_TRUE(free.listen(QHostAddress::LocalHost, 0));
+        proxyPort = free.serverPort();
+    }
+    QProcess proxy;
+    proxy.start(microsocks, {QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                             QString::number(proxyPort)});
+    ASSERT_TRUE(proxy.waitForStarted(5000));
+    struct Stop {
+        QProcess& p;
+        ~Stop()
+        {
+            p.terminate();
+            p.waitForFinished(3000);
+        }
+    } stop{proxy};
+    ASSERT_TRUE(runUntil([proxyPort] {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, proxyPort);
+        return probe.waitForConnected(100);
+    }));
+
+    socket->SetRemotePort(proxyPort);
+    socket->Connect();
+    ASSERT_TRUE(runUntil([this] { return socket->State() == GameSocket::Connected; }));
+    socket->SendData(QByteArray("\x05\x01\x00", 3));
+    ASSERT_TRUE(runUntil([this] { return arrived.size() >= 2; }));
+    EXPECT_EQ(arrived, QByteArray("\x05\x00", 2));
+    QByteArray connect("\x05\x01\x00\x01\x7f\x00\x00\x01", 8);
+    connect.append(static_cast<char>(server.serverPort() >> 8));
+    connect.append(static_cast<char>(server.serverPort() & 0xFF));
+    socket->SendData(connect);
+    ASSERT_TRUE(runUntil([this] { return arrived.size() >= 12 && server.hasPendingConnections(); }));
+    EXPECT_EQ(arrived.mid(2, 2), QByteArray("\x05\x00", 2));
+
+    // The game's bytes reach the server through the proxy.
+    QTcpSocket* peer = server.nextPendingConnection();
+    QObject::connect(peer, &QTcpSocket::readyRead, [this, peer] { atServer += peer->readAll(); });
+    socket->SendData("frame");
+    ASSERT_TRUE(runUntil([this] { return atServer.size() >= 5; }));
+    EXPECT_EQ(atServer, QByteArray("frame"));
+
+    expectKeepAlive(descriptorConnectedTo(proxyPort));
 }
 
 TEST_F(GameSocketTest, DestroyingAConnectedSocketRaisesNoCloseEvent)

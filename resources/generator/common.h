@@ -27,6 +27,9 @@ struct Picture {
     QColor matte;
     FileKind kind = FileKind::Gif;
     QString group;  // heading on the contact sheet
+    // An animated GIF is drawn as its frames side by side, of equal width.
+    int frames = 1;
+    int frameDelay = 0;  // hundredths of a second a frame
 };
 
 using PictureList = std::vector<Picture>;
@@ -41,6 +44,7 @@ void addWindowPictures(PictureList& out);
 void addDialogPictures(PictureList& out);
 void addPaoPictures(PictureList& out);
 void addBoardPictures(PictureList& out);
+void addCoinPictures(PictureList& out);
 
 // Pictures one family draws for another.
 QImage compassPicture(int ownWind);            // 0 东 .. 3 北 at the bottom, -1 none

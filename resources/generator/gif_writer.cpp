@@ -212,7 +212,7 @@ int appendBytes(GifFileType* gif, const GifByteType* data, int len) {
 
 }  // namespace
 
-QByteArray encodeGif(const IndexedImage& in) {
+QByteArray encodeGif(const IndexedImage& in, int frames, int delayCs) {
     int bits = 1;
     while ((1u << bits) < in.palette.size()) ++bits;
     const int size = 1 << bits;
@@ -220,36 +220,51 @@ QByteArray encodeGif(const IndexedImage& in) {
     for (std::size_t i = 0; i < in.palette.size(); ++i)
         colours[i] = GifColorType{GifByteType(qRed(in.palette[i])), GifByteType(qGreen(in.palette[i])),
                                   GifByteType(qBlue(in.palette[i]))};
+    const bool animated = frames > 1;
+    if (frames < 1 || in.width % frames) return {};
+    const int frameW = in.width / frames;
     QByteArray bytes;
     int err = 0;
     GifFileType* gif = EGifOpen(&bytes, appendBytes, &err);
     if (!gif) return {};
     EGifSetGifVersion(gif, true);
     ColorMapObject* map = GifMakeMapObject(size, colours.data());
-    bool ok = map && EGifPutScreenDesc(gif, in.width, in.height, bits, 0, map) == GIF_OK;
-    if (ok && in.transparent >= 0) {
-        GraphicsControlBlock gcb{};
-        gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
-        gcb.UserInputFlag = false;
-        gcb.DelayTime = 0;
-        gcb.TransparentColor = in.transparent;
-        GifByteType ext[4];
-        const size_t len = EGifGCBToExtension(&gcb, ext);
-        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(len), ext) == GIF_OK;
+    bool ok = map && EGifPutScreenDesc(gif, frameW, in.height, bits, 0, map) == GIF_OK;
+    if (ok && animated) {
+        // Loops for ever.
+        static const GifByteType app[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+        static const GifByteType loop[] = {1, 0, 0};
+        ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+             EGifPutExtensionBlock(gif, int(sizeof app), app) == GIF_OK &&
+             EGifPutExtensionBlock(gif, int(sizeof loop), loop) == GIF_OK &&
+             EGifPutExtensionTrailer(gif) == GIF_OK;
     }
-    ok = ok && EGifPutImageDesc(gif, 0, 0, in.width, in.height, false, nullptr) == GIF_OK;
-    std::vector<GifPixelType> line(std::size_t(in.width));
-    for (int y = 0; ok && y < in.height; ++y) {
-        std::copy_n(in.pixels.begin() + long(y) * in.width, in.width, line.begin());
-        ok = EGifPutLine(gif, line.data(), in.width) == GIF_OK;
+    std::vector<GifPixelType> line(static_cast<std::size_t>(frameW));
+    for (int f = 0; ok && f < frames; ++f) {
+        if (in.transparent >= 0 || animated) {
+            GraphicsControlBlock gcb{};
+            // Each frame is whole: what it leaves clear must not show the one before.
+            gcb.DisposalMode = animated ? DISPOSE_BACKGROUND : DISPOSAL_UNSPECIFIED;
+            gcb.UserInputFlag = false;
+            gcb.DelayTime = animated ? delayCs : 0;
+            gcb.TransparentColor = in.transparent >= 0 ? in.transparent : NO_TRANSPARENT_COLOR;
+            GifByteType ext[4];
+            const size_t len = EGifGCBToExtension(&gcb, ext);
+            ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(len), ext) == GIF_OK;
+        }
+        ok = ok && EGifPutImageDesc(gif, 0, 0, frameW, in.height, false, nullptr) == GIF_OK;
+        for (int y = 0; ok && y < in.height; ++y) {
+            std::copy_n(in.pixels.begin() + long(y) * in.width + long(f) * frameW, frameW, line.begin());
+            ok = EGifPutLine(gif, line.data(), frameW) == GIF_OK;
+        }
     }
     if (EGifCloseFile(gif, &err) != GIF_OK) ok = false;
     if (map) GifFreeMapObject(map);
     return ok ? bytes : QByteArray();
 }
 
-bool writeGif(const QString& path, const IndexedImage& in) {
-    const QByteArray bytes = encodeGif(in);
+bool writeGif(const QString& path, const IndexedImage& in, int frames, int delayCs) {
+    const QByteArray bytes = encodeGif(in, frames, delayCs);
     if (bytes.isEmpty()) return false;
     return writeIfChanged(path, bytes);
 }

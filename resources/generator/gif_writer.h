@@ -30,8 +30,10 @@ QImage toImage(const IndexedImage& indexed);
 // The same as an 8-bit palette picture.
 QImage toPaletteImage(const IndexedImage& indexed);
 
-QByteArray encodeGif(const IndexedImage& indexed);
-bool writeGif(const QString& path, const IndexedImage& indexed);
+// frames > 1: the picture is that many frames side by side, written as a
+// looping animation showing each for delayCs hundredths of a second.
+QByteArray encodeGif(const IndexedImage& indexed, int frames = 1, int delayCs = 0);
+bool writeGif(const QString& path, const IndexedImage& indexed, int frames = 1, int delayCs = 0);
 
 // Writes bytes to path unless the file already holds exactly them.
 bool writeIfChanged(const QString& path, const QByteArray& bytes);

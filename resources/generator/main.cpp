@@ -1,7 +1,8 @@
 // draw-pictures: draws every picture of the client from scratch.
 //
 //   draw-pictures OUTDIR                 writes OUTDIR/gif/<id>.gif,
-//                                        OUTDIR/window/<name>.gif|png
+//                                        OUTDIR/window/<name>.gif|png,
+//                                        OUTDIR/pic/jinbi.gif
 //   draw-pictures --sheet PNG [--zoom N] [--only TEXT] [--bg cloth|checker]
 //                                        lays the pictures (as their files
 //                                        will look) out on one PNG
@@ -33,6 +34,7 @@ PictureList allPictures() {
     addDialogPictures(list);
     addPaoPictures(list);
     addBoardPictures(list);
+    addCoinPictures(list);
     return list;
 }
 
@@ -47,7 +49,7 @@ bool writePicture(const Picture& pic, const QString& outDir) {
     const QString path = QDir(outDir).filePath(pic.path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QImage img = pic.draw();
-    if (pic.kind == FileKind::Gif) return writeGif(path, quantise(img, pic.matte));
+    if (pic.kind == FileKind::Gif) return writeGif(path, quantise(img, pic.matte), pic.frames, pic.frameDelay);
     const QImage stored = pic.kind == FileKind::Png ? img.convertToFormat(QImage::Format_ARGB32)
                                                     : toPaletteImage(quantise(img, pic.matte));
     // No gamma or text chunks: the file depends on the pixels alone.

@@ -11,6 +11,7 @@
 #include "platform/pictures.h"
 #include "platform/runtime_error.h"
 #include "platform/system.h"
+#include "play/own_melds.h"
 #include "play/table_input.h"
 #include "shell/chat.h"
 #include "shell/main_form.h"
@@ -135,7 +136,7 @@ void load()
     chooseScale(f);
 
     f.Gif2->SetVisible(false);
-    const QString coin = ProgramDir() + QStringLiteral("/pic/jinbi.gif");
+    const QString coin = CoinAnimationFile();
     Data.CoinAnim = FileExists(coin) && f.Gif2->SetFileName(coin);
 
     f.Timer_donghua.SetInterval(2350);

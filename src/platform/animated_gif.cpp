@@ -29,6 +29,8 @@ bool AnimatedGif::SetFileName(const QString& path)
     return true;
 }
 
+int AnimatedGif::FrameCount() const { return movie_ ? movie_->frameCount() : 0; }
+
 void AnimatedGif::ApplyGeometry() { Control::ApplyGeometry(); }
 
 } // namespace jc

@@ -15,6 +15,8 @@ public:
     // Loads the file; false when it cannot be read as an animation.
     bool SetFileName(const QString& path);
     const QString& FileName() const { return file_; }
+    // Frames of the loaded animation; 0 before a file is loaded.
+    int FrameCount() const;
 
 private:
     void ApplyGeometry() override;

@@ -1,5 +1,6 @@
 #include "play/own_melds.h"
 
+#include "platform/diagnostics.h"
 #include "platform/system.h"
 #include "play/claim_display.h"
 #include "shell/main_form.h"
@@ -79,12 +80,14 @@ void layFourth(const ClaimTiles& tiles)
 
 } // namespace
 
+QString CoinAnimationFile() { return ProgramDir() + QStringLiteral("/pic/jinbi.gif"); }
+
 void PlayCoinAnimation()
 {
     if (!Data.CoinAnim)
         return;
     MainFormWindow& f = MainForm();
-    const QString coin = ProgramDir() + QStringLiteral("/pic/jinbi.gif");
+    const QString coin = CoinAnimationFile();
     if (FileExists(coin) && f.Gif2->SetFileName(coin)) {
         f.Gif2->SetVisible(false);
         Data.CoinAnim = true;
@@ -93,7 +96,16 @@ void PlayCoinAnimation()
         Data.CoinAnim = false;
     }
     f.Gif2->SetVisible(true);
+    // A windowed control: it lies above every tile image.
+    f.Gif2->BringToFront();
     f.Timer_donghua.SetEnabled(true);
+    const QWidget* w = f.Gif2->Widget();
+    Diagnose(QStringLiteral("coin animation"), QStringLiteral("shown %1 %2 %3 %4 frames %5")
+                                                   .arg(w->x())
+                                                   .arg(w->y())
+                                                   .arg(w->width())
+                                                   .arg(w->height())
+                                                   .arg(f.Gif2->FrameCount()));
 }
 
 int FindOwnPair(std::int16_t tile)

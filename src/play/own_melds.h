@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include <QString>
+
 namespace jc {
 
 using ClaimTiles = std::array<std::int16_t, 3>;
@@ -21,6 +23,8 @@ void ShowOwnAddGang(int a);
 
 // The gold-coin animation of an own kong, while the coin file is there.
 void PlayCoinAnimation();
+// pic/jinbi.gif in the program's folder.
+QString CoinAnimationFile();
 
 // The first slot g of the own concealed tiles with g and g + 1 both holding
 // tile (low byte); 0 when there is no such pair.

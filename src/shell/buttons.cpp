@@ -2,6 +2,7 @@
 
 #include "connection/frames.h"
 #include "connection/lobby.h"
+#include "platform/diagnostics.h"
 #include "platform/form.h"
 #include "play/boards.h"
 #include "shell/banner.h"
@@ -192,6 +193,7 @@ void MainForm_Timer_donghua_Timer()
     MainFormWindow& f = MainForm();
     f.Timer_donghua.SetEnabled(false);
     f.Gif2->SetVisible(false);
+    Diagnose(QStringLiteral("coin animation"), QStringLiteral("hidden"));
 }
 
 } // namespace jc

@@ -117,6 +117,18 @@ TEST_F(Startup, TheCoinAnimationIsUsedOnlyWhenItsFileIsThere)
     EXPECT_FALSE(MainForm().Gif2->Visible());
 }
 
+TEST_F(Startup, TheCoinAnimationBesideTheProgramIsLoadedAndKeptHidden)
+{
+    QDir(programDir.path()).mkpath(QStringLiteral("pic"));
+    const QString coin = programDir.filePath(QStringLiteral("pic/jinbi.gif"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(JICHUAN_SOURCE_DIR "/resources/pic/jinbi.gif"), coin));
+    Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$0$$0$$$"));
+    EXPECT_TRUE(Data.CoinAnim);
+    EXPECT_EQ(MainForm().Gif2->FileName(), coin);
+    EXPECT_GE(MainForm().Gif2->FrameCount(), 8);
+    EXPECT_FALSE(MainForm().Gif2->Visible());
+}
+
 TEST_F(Startup, FailuresRestoreTheLobbyAndEnd)
 {
     for (const char* line : {"alice$pw$127.0.0.1$70000$大厅$", "小明$pw$127.0.0.1$9000$大厅$",

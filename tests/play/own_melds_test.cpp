@@ -220,8 +220,11 @@ TEST_P(OwnMelds, CoinAnimationUntilTheFileDisappears)
     Discard(2, 0x22);
     Data.GangChoice[0] = 9;
     PrepareOwn(ClaimMingGang, {9, 10, 11});
+    // A tile raised in the animation's place earlier (a right seat's flower).
+    f.MJ_Image(100).BringToFront();
     Claim(0, ClaimMingGang, 0x22, 0x22, 0x22);
     EXPECT_TRUE(f.Gif2->Visible());
+    EXPECT_GT(f.Gif2->StackIndex(), f.MJ_Image(100).StackIndex()) << "above the tiles, as a windowed control";
     EXPECT_EQ(f.Gif2->FileName(), coin);
     EXPECT_TRUE(f.Timer_donghua.Enabled());
     EXPECT_TRUE(Data.CoinAnim);

@@ -1,11 +1,14 @@
 #include "platform/clock.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <cmath>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace jc {
 
@@ -37,7 +40,51 @@ private:
 
 Clock* installed = nullptr;
 
+// Qt's own X connection, or null off X (offscreen tests).
+xcb_connection_t* xConnection()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The X server answers only after it has carried out every request before.
+void roundTrip(xcb_connection_t* c)
+{
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+bool viewable(xcb_connection_t* c, QWidget* window)
+{
+    const xcb_window_t id = static_cast<xcb_window_t>(window->internalWinId());
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+    const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return shown;
+}
+
 } // namespace
+
+void PaintWindowsNow()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    xcb_connection_t* c = xConnection();
+    if (c)
+        roundTrip(c);  // windows shown just now are mapped by the server
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->isMinimized() || !w->internalWinId())
+            continue;
+        // Qt paints a window only once it has seen its first expose event;
+        // one shown just now is on the screen before that event is handled.
+        if (!w->testAttribute(Qt::WA_Mapped) && c && viewable(c, w))
+            w->setAttribute(Qt::WA_Mapped);
+        w->repaint();  // paints and flushes at once, without the event loop
+    }
+    if (c)
+        roundTrip(c);  // the server has drawn it
+}
 
 Clock& TheClock()
 {
@@ -47,7 +94,12 @@ Clock& TheClock()
 
 void SetClock(Clock* clock) { installed = clock; }
 
-void SleepFor(double seconds) { TheClock().Sleep(seconds); }
+void SleepFor(double seconds)
+{
+    Clock& clock = TheClock();
+    clock.ShowDrawn();
+    clock.Sleep(seconds);
+}
 
 void WaitFor(double seconds)
 {

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include "platform/diagnostics.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -80,7 +82,10 @@ void PaintWindowsNow()
         // one shown just now is on the screen before that event is handled.
         if (!w->testAttribute(Qt::WA_Mapped) && c && viewable(c, w))
             w->setAttribute(Qt::WA_Mapped);
-        w->repaint();  // paints and flushes at once, without the event loop
+        // The window's own pending paint, delivered now: no other event goes
+        // with it. (repaint() may be put off while a web page is composed in.)
+        w->update();
+        QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
     }
     if (c)
         roundTrip(c);  // the server has drawn it
@@ -98,7 +103,9 @@ void SleepFor(double seconds)
 {
     Clock& clock = TheClock();
     clock.ShowDrawn();
+    Diagnose(QStringLiteral("pause"), QStringLiteral("%1 s").arg(seconds));
     clock.Sleep(seconds);
+    Diagnose(QStringLiteral("pause"), QStringLiteral("over"));
 }
 
 void WaitFor(double seconds)

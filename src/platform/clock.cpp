@@ -1,11 +1,16 @@
 #include "platform/clock.h"
 
-#include <QCoreApplication>
+#include "platform/diagnostics.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <cmath>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace jc {
 
@@ -37,7 +42,54 @@ private:
 
 Clock* installed = nullptr;
 
+// Qt's own X connection, or null off X (offscreen tests).
+xcb_connection_t* xConnection()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The X server answers only after it has carried out every request before.
+void roundTrip(xcb_connection_t* c)
+{
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+bool viewable(xcb_connection_t* c, QWidget* window)
+{
+    const xcb_window_t id = static_cast<xcb_window_t>(window->internalWinId());
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+    const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return shown;
+}
+
 } // namespace
+
+void PaintWindowsNow()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    xcb_connection_t* c = xConnection();
+    if (c)
+        roundTrip(c);  // windows shown just now are mapped by the server
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->isMinimized() || !w->internalWinId())
+            continue;
+        // Qt paints a window only once it has seen its first expose event;
+        // one shown just now is on the screen before that event is handled.
+        if (!w->testAttribute(Qt::WA_Mapped) && c && viewable(c, w))
+            w->setAttribute(Qt::WA_Mapped);
+        // The window's own pending paint, delivered now: no other event goes
+        // with it. (repaint() may be put off while a web page is composed in.)
+        w->update();
+        QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
+    }
+    if (c)
+        roundTrip(c);  // the server has drawn it
+}
 
 Clock& TheClock()
 {
@@ -47,7 +99,14 @@ Clock& TheClock()
 
 void SetClock(Clock* clock) { installed = clock; }
 
-void SleepFor(double seconds) { TheClock().Sleep(seconds); }
+void SleepFor(double seconds)
+{
+    Clock& clock = TheClock();
+    clock.ShowDrawn();
+    Diagnose(QStringLiteral("pause"), QStringLiteral("%1 s").arg(seconds));
+    clock.Sleep(seconds);
+    Diagnose(QStringLiteral("pause"), QStringLiteral("over"));
+}
 
 void WaitFor(double seconds)
 {

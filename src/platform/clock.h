@@ -6,11 +6,18 @@
 
 namespace jc {
 
+// Paints every visible window of the client and returns once the display
+// shows it. Runs no event loop: no input, timer, socket or lobby event is
+// handled, only the windows' own painting.
+void PaintWindowsNow();
+
 class Clock {
 public:
     virtual ~Clock() = default;
     // Monotonic seconds since an arbitrary start.
     virtual double Now() = 0;
+    // Puts what has been drawn on the screen before a blocking sleep.
+    virtual void ShowDrawn() { PaintWindowsNow(); }
     // Blocks the thread; no events run meanwhile.
     virtual void Sleep(double seconds) = 0;
     // Lets pending events run once, waiting at most a few milliseconds for one.
@@ -21,7 +28,8 @@ Clock& TheClock();
 // Installs another clock (nullptr restores the real one). Not owned.
 void SetClock(Clock* clock);
 
-// Blocks for the given seconds (rounded to whole milliseconds).
+// Shows what has been drawn, then blocks for the given seconds, so that the
+// player sees it throughout the pause.
 void SleepFor(double seconds);
 // Returns once more than the given seconds have passed, letting events run.
 void WaitFor(double seconds);
@@ -32,8 +40,15 @@ void WaitUntil(const std::function<bool()>& done);
 class FakeClock : public Clock {
 public:
     double Now() override { return now; }
+    void ShowDrawn() override
+    {
+        Clock::ShowDrawn();
+        ++shown;
+    }
     void Sleep(double seconds) override
     {
+        if (onSleep)
+            onSleep(seconds);
         now += seconds;
         slept += seconds;
     }
@@ -49,7 +64,9 @@ public:
     double step = 0.01;   // seconds that one event pump takes
     double slept = 0.0;   // total blocking sleep
     int pumps = 0;
+    int shown = 0;        // times the windows were put on the screen
     std::function<void()> onPump;  // what "other events" do during a wait
+    std::function<void(double)> onSleep;  // sees the table as a pause begins
 };
 
 } // namespace jc

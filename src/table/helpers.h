@@ -21,7 +21,7 @@ std::uint8_t BitValue(std::uint8_t n);
 std::optional<int> ClaimedTileSlot(int rel);
 // Records which seats accepted the pao count.
 void SetPaoFlags(int mask);
-// Blocks for s seconds.
+// Shows what has been drawn, then blocks for s seconds.
 void SleepSeconds(float s);
 // Returns once more than s seconds have passed, letting events run.
 void WaitSeconds(float s);

@@ -1,5 +1,13 @@
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "platform/clock.h"
 #include "platform/timer.h"
@@ -24,6 +32,75 @@ TEST_F(FakeClockTest, SleepBlocksWithoutLettingEventsRun)
     EXPECT_DOUBLE_EQ(clock.now, 1001.75);
     EXPECT_EQ(clock.pumps, 0);
     EXPECT_EQ(pumped, 0);
+}
+
+// Paints the value it was last given and counts the clicks it handles.
+class Board : public QWidget {
+public:
+    int value = 0;
+    int painted = -1;
+    int clicks = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), QColor(value, 0, 0));
+        painted = value;
+    }
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+};
+
+TEST_F(FakeClockTest, SleepShowsWhatWasDrawnAndHandlesNoEvent)
+{
+    Board board;
+    board.resize(64, 48);
+    board.show();
+    for (int i = 0; i < 1000 && !(board.windowHandle() && board.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(board.painted, 0);
+
+    // A frame that has arrived and waits to be read.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    ASSERT_TRUE(server.waitForNewConnection(5000));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    int reads = 0;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&reads] { ++reads; });
+    peer->write(QByteArray(272, 'x'));
+    ASSERT_TRUE(peer->waitForBytesWritten(5000));
+
+    // A click, a due timer and a picture drawn but not yet painted.
+    QCoreApplication::postEvent(&board, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    bool ticked = false;
+    QTimer::singleShot(0, [&ticked] { ticked = true; });
+    board.value = 200;
+    board.update();
+
+    struct Seen {
+        int painted = -1, clicks = -1, reads = -1, shown = -1;
+        bool ticked = true;
+    } seen;
+    clock.onSleep = [&](double) {
+        seen = {board.painted, board.clicks, reads, clock.shown, ticked};
+    };
+    SleepFor(0.5);
+    EXPECT_EQ(seen.painted, 200) << "the pause shows what was drawn before it";
+    EXPECT_EQ(seen.shown, 1);
+    EXPECT_EQ(seen.clicks, 0);
+    EXPECT_FALSE(seen.ticked);
+    EXPECT_EQ(seen.reads, 0);
+    EXPECT_EQ(clock.pumps, 0);
+
+    // They were all waiting: the event loop handles them afterwards.
+    for (int i = 0; i < 1000 && !(board.clicks && ticked && reads); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(board.clicks, 1);
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(reads, 1);
 }
 
 TEST_F(FakeClockTest, WaitReturnsOnceMoreThanItsTimeHasPassed)

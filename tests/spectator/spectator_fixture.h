@@ -5,7 +5,6 @@
 #include <QString>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -45,17 +44,6 @@ inline MsgFrame SnapshotFrame(int seat, int discards, int drawn, int backPos, st
     return f;
 }
 
-// A fake clock that also tells what the table looks like when a pause starts.
-struct WatchClock : FakeClock {
-    void Sleep(double seconds) override
-    {
-        if (onSleep)
-            onSleep(seconds);
-        FakeClock::Sleep(seconds);
-    }
-    std::function<void(double)> onSleep;
-};
-
 class SpectatorTable : public LayoutTest, public ::testing::WithParamInterface<float> {
 protected:
     void SetUp() override
@@ -72,7 +60,7 @@ protected:
         SetClock(&clock);
         LayoutTest::TearDown();
     }
-    WatchClock watch;
+    FakeClock watch;
 
     // Seat bits around the watched seat bit 4: left 2, top 1, right 8.
     static int Bit(int pos)

@@ -1,0 +1,158 @@
+// What the real client shows on the screen during its blocking pauses: the
+// client is held still (SIGSTOP) as soon as its trace says a pause has begun,
+// and the screen is compared with the pictures it must show.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <csignal>
+#include <cstdlib>
+#include <sys/types.h>
+
+#include "client_harness.h"
+
+namespace jc::systemtest {
+namespace {
+
+QImage Gif(int id) { return QImage(QStringLiteral(JICHUAN_SOURCE_DIR "/resources/gif/%1.gif").arg(id)); }
+
+// The share of the picture's opaque pixels that the screen shows at place,
+// the picture drawn there as the client draws it: stretched over the place,
+// or at its own size from the place's corner.
+double Shown(const QImage& screen, const QImage& picture, QRect place, bool stretch)
+{
+    if (!stretch)
+        place.setSize(picture.size());
+    QImage drawn(place.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter p(&drawn);
+        if (stretch)
+            p.drawImage(drawn.rect(), picture);
+        else
+            p.drawImage(0, 0, picture);
+    }
+    int opaque = 0, same = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb want = drawn.pixel(x, y);
+            if (qAlpha(want) != 255)
+                continue;
+            ++opaque;
+            const QRgb got = screen.pixel(place.x() + x, place.y() + y);
+            if (std::abs(qRed(got) - qRed(want)) <= 8 && std::abs(qGreen(got) - qGreen(want)) <= 8 &&
+                std::abs(qBlue(got) - qBlue(want)) <= 8)
+                ++same;
+        }
+    return opaque ? static_cast<double>(same) / opaque : 0;
+}
+
+// Holds a process still while it lives.
+struct Stopped {
+    explicit Stopped(qint64 pid) : pid(static_cast<pid_t>(pid)) { ::kill(this->pid, SIGSTOP); }
+    ~Stopped() { ::kill(pid, SIGCONT); }
+    pid_t pid;
+};
+
+class Pauses : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (scripts/with-xvfb)";
+        if (QGuiApplication::primaryScreen()->size() != QSize(1024, 768))
+            GTEST_SKIP() << "the places below are those of the 1024x768 table";
+    }
+
+    // The screen during the client's pause number n (from 1) of all its
+    // pauses, with the client held still in it.
+    QImage ScreenInPause(int n, const QString& length)
+    {
+        const QString begins = QStringLiteral("pause\t") + length;
+        auto pauses = [this] {
+            QStringList lines;
+            for (const QString& l : h.Trace())
+                if (l.startsWith(QLatin1String("pause\t")))
+                    lines << l;
+            return lines;
+        };
+        // Begun and not over.
+        auto inPause = [&] {
+            const QStringList p = pauses();
+            return p.size() == 2 * n - 1 && p.last() == begins;
+        };
+        if (!WaitUntil([&] { return pauses().size() >= 2 * n - 1; }, 30000)) {
+            ADD_FAILURE() << "no pause " << n << "\n" << h.Trace().join(QLatin1Char('\n')).toStdString();
+            return QImage();
+        }
+        Stopped still(h.Client().Pid());
+        if (!inPause()) {
+            ADD_FAILURE() << "pause " << n << " was over before the test could look: "
+                          << pauses().join(QLatin1String(", ")).toStdString();
+            return QImage();
+        }
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    }
+
+    ClientHarness h;
+};
+
+TEST_F(Pauses, ShowWhatTheCeremoniesAndTheDepartureDrewBeforeThem)
+{
+    // The seating, the hand start with the dice 6 2 then 1 5, the pao result
+    // that throws them, then bob leaves the table.
+    h.StartLobby();
+    ASSERT_GT(h.StartServer(SeatingScenario() + QStringLiteral(
+                  "ignore MsgPao\nignore MsgPlayerStatus\n"
+                  "send MsgHandInfo seat=2 v0=8 v1=6 v2=0x26\n"
+                  "send MsgHandStart seat=2 v0=6 v1=2 v2=1 v3=5\n"
+                  "send MsgPao seat=2 v1=1\n"
+                  "send MsgPao v1=3 v2=2 v3=5\n"
+                  "pause 300\n"
+                  "send MsgPlayerStatus seat=13 v3=1\n"
+                  "hold\n")),
+              0);
+    h.StartClient(h.DirectLine());
+
+    // The seat-wind draw: four standing backs side by side in the middle of
+    // the table, then one of them turned up as the own wind, 北 for seat bit 1.
+    const QImage back = Gif(208), north = Gif(348);
+    auto windPlace = [](int i) { return QRect(440 + 36 * i, 334, 36, 50); };
+    QImage screen = ScreenInPause(1, QStringLiteral("0.5 s"));
+    ASSERT_FALSE(screen.isNull());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(Shown(screen, back, windPlace(i), true), 0.95) << "back " << i;
+    screen = ScreenInPause(2, QStringLiteral("0.5 s"));
+    ASSERT_FALSE(screen.isNull());
+    int backs = 0, winds = 0;
+    for (int i = 0; i < 4; ++i) {
+        backs += Shown(screen, back, windPlace(i), true) > 0.95;
+        winds += Shown(screen, north, windPlace(i), true) > 0.95;
+    }
+    EXPECT_EQ(backs, 3);
+    EXPECT_EQ(winds, 1);
+
+    // The two throws: the faces of the dice, not a frame of the tumble.
+    const QRect dice[2] = {QRect(400, 344, 0, 0), QRect(560, 344, 0, 0)};
+    const int thrown[2][2] = {{6, 2}, {1, 5}};
+    for (int t = 0; t < 2; ++t) {
+        screen = ScreenInPause(3 + t, QStringLiteral("0.6 s"));
+        ASSERT_FALSE(screen.isNull());
+        for (int d = 0; d < 2; ++d)
+            EXPECT_GT(Shown(screen, Gif(160 + thrown[t][d]), dice[d], false), 0.95)
+                << "throw " << t << " die " << d;
+    }
+
+    // bob leaves: the hand-history board, shown just before the pause, is on
+    // the screen throughout it, centred over the table.
+    screen = ScreenInPause(5, QStringLiteral("2 s"));
+    ASSERT_FALSE(screen.isNull());
+    const QImage hero(QStringLiteral(JICHUAN_SOURCE_DIR "/resources/window/hero.png"));
+    EXPECT_GT(Shown(screen, hero.convertToFormat(QImage::Format_RGB32), QRect(187, 184, 0, 0), false), 0.9);
+}
+
+} // namespace
+} // namespace jc::systemtest

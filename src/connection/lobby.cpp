@@ -29,6 +29,7 @@ void stopSubTimers()
     Data.SendPump = false;
     Data.RecvPump = false;
     Data.LoginPending = false;
+    Data.LoginWait = false;
     Data.BlinkPump = false;
     Data.ConnCheck = false;
     Data.ConnTicks = 0;
@@ -51,6 +52,10 @@ void enterAgain()
 {
     Data.ProxyDone = true;
     Data.LoginInProgress = true;
+    // A new connection is a new login: its reply is taken as the first one,
+    // and the old connection's login wait has nothing left to wait for.
+    Data.HandBegun = 0;
+    Data.LoginWait = false;
     MainFormWindow& f = MainForm();
     GameSocket& socket = f.Winsock1();
     if (Data.ProxyKind == 0) {

@@ -85,6 +85,7 @@ void loginStep()
     if (socket.State() == GameSocket::Connected) {
         Data.LoginInProgress = true;
         socket.SendData(FrameBytes(Data.LoginFrame));
+        StartLoginWait();
     }
     Data.ConnCheck = true;
     Data.ConnTicks = 0;
@@ -222,9 +223,17 @@ const SubTimer kSubTimers[] = {
     {&TableData::ContinueWait, &TableData::ContinueTicks, 20, continueCountdown},
     {&TableData::ConnCheck, &TableData::ConnTicks, 80, connectionCheck},
     {&TableData::BubbleShown, &TableData::BubbleTicks, 40, bubbleStep},
+    // No reply to the login in time: the connection is as good as lost.
+    {&TableData::LoginWait, &TableData::LoginWaitTicks, LoginWaitPeriod, ConnectionLost},
 };
 
 } // namespace
+
+void StartLoginWait()
+{
+    Data.LoginWait = true;
+    Data.LoginWaitTicks = 0;
+}
 
 int RingWaiting(int readPos, int writePos) { return (writePos + RingSize - readPos) % RingSize; }
 

@@ -20,6 +20,13 @@ void MainForm_TimerKeepAlive_Timer();
 // the lobby restored (the program ends when there is no lobby).
 void ConnectionLost();
 
+// Ticks a login reply may take after the login frame went out (20 s); a
+// server that stays silent longer is taken for a lost connection.
+constexpr int LoginWaitPeriod = 400;
+
+// The login frame went out: the wait for its reply starts.
+void StartLoginWait();
+
 // Bytes waiting in a ring.
 int RingWaiting(int readPos, int writePos);
 

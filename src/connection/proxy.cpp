@@ -208,6 +208,7 @@ void ProxyHandleReply(std::uint8_t& step, const std::array<std::uint8_t, 1024>& 
             f.Sysmsg(0).Clear();
             f.Sysmsg(0).AddItem(QStringLiteral("连接代理服务器成功！"));
             socket.SendData(FrameBytes(Data.LoginFrame));
+            StartLoginWait();
             f.TimerBong.SetEnabled(true);
             // Game frames that came with the reply belong to the receive ring.
             const int tail = Data.ProxyWritePos - length;

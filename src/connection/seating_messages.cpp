@@ -195,6 +195,7 @@ void OnLoginReply(const MsgRec& msg)
     MainFormWindow& f = MainForm();
     f.TimerKeepAlive.SetEnabled(true);
     Data.LoginInProgress = false;
+    Data.LoginWait = false;
     const int result = msg.Value[3];
     if (result == 1) {
         if (Data.HandBegun != 0)

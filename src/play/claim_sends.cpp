@@ -5,6 +5,7 @@
 #include "connection/frames.h"
 #include "connection/lobby.h"
 #include "connection/message.h"
+#include "platform/diagnostics.h"
 #include "platform/runtime_error.h"
 #include "shell/main_form.h"
 #include "table/data.h"
@@ -185,6 +186,7 @@ void StartReplyCountdown(int seconds)
     f.Number->BringToFront();
     Data.ReplyWait = true;
     Data.ReplyTicks = 0;
+    Diagnose(QStringLiteral("countdown"), QString::number(seconds));
 }
 
 void StartChoiceCountdown() { StartReplyCountdown(Data.TurnTime / 2); }

@@ -153,6 +153,8 @@ struct TableData {
     int RecvTicks = 0;
     bool LoginPending = false;
     int LoginTicks = 0;
+    bool LoginWait = false;  // the login frame is out and its reply not yet in
+    int LoginWaitTicks = 0;
     bool BlinkPump = false;
     int BlinkTicks = 0;
     bool ReplyWait = false;

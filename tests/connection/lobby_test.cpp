@@ -94,6 +94,8 @@ TEST_F(Lobby, AskEnterReconnectsAndUnlocksTheStartButton)
     Data.ServerHost = QStringLiteral("127.0.0.1");
     Data.ServerPort = 9000;
     Data.AnNiuLocked[2] = true;
+    Data.HandBegun = 1;  // a hand was played on the old connection
+    Data.LoginWait = true;
     lobby.FromLobby(LobbyAskEnter);
     EXPECT_EQ(socket->closes, 1);  // the open socket is closed before connecting
     EXPECT_EQ(socket->connects, 1);
@@ -102,6 +104,9 @@ TEST_F(Lobby, AskEnterReconnectsAndUnlocksTheStartButton)
     EXPECT_TRUE(Data.LoginPending);
     EXPECT_TRUE(Data.LoginInProgress);
     EXPECT_TRUE(MainForm().TimerBong.Enabled());
+    // The new login's reply is taken as a first one; its wait starts with its frame.
+    EXPECT_EQ(Data.HandBegun, 0);
+    EXPECT_FALSE(Data.LoginWait);
     EXPECT_FALSE(Data.AnNiuLocked[2]);
     EXPECT_EQ(MainForm().AnNiu(2).PictureId(), ButtonPics[4].toInt());
 }

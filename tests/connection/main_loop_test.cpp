@@ -3,6 +3,7 @@
 #include "connection/frames.h"
 #include "connection/lobby.h"
 #include "connection/main_loop.h"
+#include "connection/server_frames.h"
 #include "shell/main_form.h"
 #include "support/fakes.h"
 #include "table/data.h"
@@ -174,6 +175,72 @@ TEST_F(MainLoop, AFailedConnectionEndsTheLoginWaitAndTheCheckLeaves)
     EXPECT_TRUE(MainForm().IsMinimized());
     EXPECT_FALSE(Data.ConnCheck);
 }
+
+// The login frame is out on a connection that stays up.
+class LoginWait : public MainLoop {
+protected:
+    void SetUp() override
+    {
+        MainLoop::SetUp();
+        lobby.SetWindowProc(MainWndProc);
+        Data.LoginFrame = BuildLoginFrame(QStringLiteral("alice"), QStringLiteral("pw"));
+        Data.LoginPending = true;
+        Data.LoginTicks = 0;
+        Ticks(4);
+        EXPECT_EQ(socket->sent.size(), 1u);
+    }
+};
+
+TEST_F(LoginWait, ASilentServerIsALostConnectionAfterTwentySeconds)
+{
+    MainForm().Sysmsg(0).AddItem(QStringLiteral("正在连接服务器..."));
+    Ticks(LoginWaitPeriod - 1);
+    EXPECT_TRUE(Data.LoginInProgress);
+    EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 0);
+    Ticks(1);
+    EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 1);
+    EXPECT_EQ(MainForm().Sysmsg(0).ListCount(), 0);  // no longer "connecting"
+    EXPECT_TRUE(MainForm().IsMinimized());
+    EXPECT_EQ(socket->state, GameSocket::Closed);
+    EXPECT_FALSE(Data.LoginInProgress);
+    // Once only: nothing is left running to take the path again.
+    Ticks(3 * LoginWaitPeriod);
+    EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 1);
+}
+
+TEST_F(LoginWait, WithoutALobbyItEndsAsTheConnectionCheckDoes)
+{
+    lobby.present = false;
+    EXPECT_TRUE(Ends([&] { Ticks(LoginWaitPeriod); }));
+    EXPECT_EQ(messageBoxes, QStringList{QStringLiteral(" 找不到岫禾山庄")});
+}
+
+enum class WaitEnd { AReplyInTime, TheLobbysOrderToLeave };
+
+class LoginWaitEndedBy : public LoginWait, public ::testing::WithParamInterface<WaitEnd> {};
+
+TEST_P(LoginWaitEndedBy, NothingIsLostLater)
+{
+    Ticks(LoginWaitPeriod - 10);
+    if (GetParam() == WaitEnd::AReplyInTime) {
+        socket->Arrive(FrameBytes(test::ServerFrame(MsgLogin, 0, {0, 8, 0, 1})));
+        EXPECT_EQ(Ticks(2), 1);
+        EXPECT_EQ(lobby.Posted().back(), ClientOnline);
+    } else {
+        lobby.FromLobby(LobbyOrderLeave);
+    }
+    Ticks(3 * LoginWaitPeriod);
+    EXPECT_FALSE(Data.LoginWait);
+    EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 0);
+    EXPECT_EQ(socket->state, GetParam() == WaitEnd::AReplyInTime ? GameSocket::Connected : GameSocket::Closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, LoginWaitEndedBy,
+                         ::testing::Values(WaitEnd::AReplyInTime, WaitEnd::TheLobbysOrderToLeave),
+                         [](const ::testing::TestParamInfo<WaitEnd>& info) {
+                             return std::string(info.param == WaitEnd::AReplyInTime ? "AReplyInTime"
+                                                                                    : "TheLobbysOrderToLeave");
+                         });
 
 TEST_F(MainLoop, ConnectionCheckWithoutLobbyShowsTheMessageAndEnds)
 {

@@ -59,6 +59,7 @@ TEST_F(Proxy, NoAuthenticationGoesStraightToConnectThenLogsIn)
     ASSERT_EQ(socket->sent.size(), 3u);
     EXPECT_EQ(socket->sent[2], FrameBytes(Data.LoginFrame));
     EXPECT_EQ(lobby.Posted(), std::vector<int>{ClientOnline});
+    EXPECT_TRUE(Data.LoginWait);
     EXPECT_EQ(MainForm().Sysmsg(0).List(0), QStringLiteral("连接代理服务器成功！"));
     EXPECT_TRUE(MainForm().TimerBong.Enabled());
     EXPECT_EQ(Data.RecvWritePos, 0);

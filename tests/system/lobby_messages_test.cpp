@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "client_harness.h"
@@ -75,6 +76,27 @@ TEST_F(LobbyMessages, AskLeaveBetweenHandsLeavesAndEnterLogsInAgain)
     EXPECT_TRUE(h.Server().WaitForLine(QStringLiteral("connection 2")));
     EXPECT_TRUE(h.Server().WaitForLine(QStringLiteral(": hold")));
     EXPECT_TRUE(WaitUntil([&] { return h.Lobby().CountLines(QStringLiteral("recv 0x303")) == 2; }, 10000));
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
+}
+
+TEST_F(LobbyMessages, EnterAfterAHandAndALostConnectionLogsInAfresh)
+{
+    Start(ScenarioText(QStringLiteral("relogin.scn")));
+    Peer& lobby = h.Lobby();
+    // The hand's offer counts down from the first login's 8 seconds: a second
+    // reply of 12 on the same connection changed nothing.
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("countdown\t8"), 60000));
+    EXPECT_EQ(lobby.CountLines(QStringLiteral("recv 0x303")), 1);
+    // The server hangs up after the time-out's discard; the client hands the
+    // user back to the lobby (start-up restored it once before).
+    const QString restore = QStringLiteral("recv 0x112 0xF120");
+    ASSERT_TRUE(WaitUntil([&] { return lobby.CountLines(restore) == 2; }, 30000));
+
+    lobby.Write(QStringLiteral("enter"));
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("countdown\t12"), 20000));
+    EXPECT_EQ(lobby.CountLines(QStringLiteral("recv 0x303")), 2);
+    QStringList countdowns = h.Trace().filter(QRegularExpression(QStringLiteral("^countdown\t")));
+    EXPECT_EQ(countdowns, (QStringList{QStringLiteral("countdown\t8"), QStringLiteral("countdown\t12")}));
     EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
 }
 

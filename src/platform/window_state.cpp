@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
-#include <QWindowStateChangeEvent>
-#include <map>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
+#include <map>
 
 namespace jc {
 

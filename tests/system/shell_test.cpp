@@ -157,7 +157,10 @@ protected:
             ASSERT_TRUE(WaitUntil([&] { return Answers() > answers; }, 10000));
         }
     }
-    int Answers() { return h.Lobby().CountLines(QStringLiteral("recv 0x400 ")) + h.Lobby().CountLines(QStringLiteral("recv 0x465 ")); }
+    int Answers()
+    {
+        return h.Lobby().CountLines(QStringLiteral("recv 0x400 ")) + h.Lobby().CountLines(QStringLiteral("recv 0x465 "));
+    }
     int BossTrace(const QString& detail) const { return h.Trace().count(QStringLiteral("boss key\t") + detail); }
     // Minimised: off the screen when a window manager hides it.
     void ExpectMinimised()

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QWidget>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -54,11 +53,6 @@ QString CommandLineText()
 }
 
 void SetCommandLineForTest(const QString& text) { commandLine = text; }
-
-bool WindowMinimized(const QWidget* window)
-{
-    return window != nullptr && (window->windowState() & Qt::WindowMinimized);
-}
 
 namespace {
 std::function<void(const QString&)>& browserOpener()

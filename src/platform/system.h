@@ -5,8 +5,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 namespace jc {
 
 // The folder of the executable, without a trailing separator.
@@ -21,11 +19,6 @@ void SetScreenSizeForTest(QSize size);
 // path, the arguments joined by blanks.
 QString CommandLineText();
 void SetCommandLineForTest(const QString& text);
-
-// Whether a top-level window is minimised now, as the window system last
-// reported it: a window the user or a window manager restored counts as
-// restored, whatever the program asked for before.
-bool WindowMinimized(const QWidget* window);
 
 // Opens an address in the user's web browser, in sight; nothing is waited for.
 void OpenInBrowser(const QString& url);

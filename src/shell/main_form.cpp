@@ -6,7 +6,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/pictures.h"
-#include "platform/system.h"
+#include "platform/window_state.h"
 
 namespace jc {
 
@@ -82,6 +82,7 @@ MainFormWindow::MainFormWindow()
     w->resize(1024, 768);
     // The table fills the screen; a window manager's frame would cut it.
     w->setWindowFlag(Qt::FramelessWindowHint);
+    WatchWindowState(w);
     QFont defaultFont(QStringLiteral("宋体"));
     defaultFont.setPointSizeF(9);
     w->setFont(defaultFont);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWindow>
 
 #include "play/boards.h"
 #include "shell/chat.h"
@@ -51,6 +52,43 @@ TEST_P(Keys, BossKeyHidesEverythingAndRepliesTimeOutAtOnce)
     EXPECT_FALSE(Data.BossKeyActive);
     EXPECT_EQ(Data.TurnTime, 8);
     EXPECT_GE(lobby.SysCommands(SC_MINIMIZE), 2);
+}
+
+// The window system's word, as a window manager's steps bring it: the native
+// window is told a state and reports it back.
+TEST_P(Keys, TheBossStateHoldsUntilTheWindowIsBackOnTheScreen)
+{
+    MainFormWindow& f = MainForm();
+    f.Show();
+    QWindow* native = f.Window()->windowHandle();
+    ASSERT_NE(native, nullptr);
+    const auto report = [&](Qt::WindowStates state) {
+        native->setWindowStates(state);
+        QCoreApplication::processEvents();
+    };
+    Press(f.Pic1->Widget(), Qt::Key_F1);
+    QCoreApplication::processEvents();
+    // On the way to the icon the window system passes a state without the
+    // minimise, while the window is still on the screen.
+    report(Qt::WindowNoState);
+    EXPECT_TRUE(Data.BossKeyActive);
+    EXPECT_EQ(Data.TurnTime, 0);
+    EXPECT_TRUE(f.IsMinimized());
+    report(Qt::WindowMinimized);
+    native->hide();
+    QCoreApplication::processEvents();
+
+    // The way back: reported first, then on the screen.
+    lobby.calls.clear();
+    report(Qt::WindowNoState);
+    EXPECT_TRUE(Data.BossKeyActive);
+    EXPECT_TRUE(lobby.calls.empty());
+    native->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.IsMinimized());
+    EXPECT_FALSE(Data.BossKeyActive);
+    EXPECT_EQ(Data.TurnTime, 8);
+    EXPECT_GE(lobby.SysCommands(SC_MINIMIZE), 1);
 }
 
 TEST_P(Keys, RestoringAfterTheMinimiseButtonKeepsTheTurnTime)

@@ -1,8 +1,8 @@
-// The window shell of the real client under Xvfb with a window manager: real
-// key presses and pointer moves (xdotool) on the boss key, the player card,
-// the sound settings and the exit dialog, and the web banner loaded from a
-// page served here on loopback. With JICHUAN_SHOTS naming a folder, each
-// step leaves a screenshot there.
+// The window shell of the real client under Xvfb, without a window manager
+// and under openbox: real key presses and pointer moves (xdotool) on the boss
+// key, the player card, the sound settings and the exit dialog, and the web
+// banner loaded from a page served here on loopback. With JICHUAN_SHOTS
+// naming a folder, each step leaves a screenshot there.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -68,24 +68,30 @@ private:
     QByteArray page_;
 };
 
-class Shell : public ::testing::Test {
+enum class WindowManager { None, Openbox };
+
+class Shell : public ::testing::TestWithParam<WindowManager> {
 protected:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs an X display (scripts/with-xvfb)";
-        for (const char* tool : {"xdotool", "openbox", "xwininfo"})
+        for (const char* tool : {"xdotool", "openbox", "xwininfo", "xprop"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed (scripts/deps)";
         screen = QGuiApplication::primaryScreen()->size();
         scale = screen == QSize(1024, 768) ? 1.0 : 0.78125;
-        // Minimising and restoring are the window manager's work.
+        // Minimising and restoring are the window manager's work; without
+        // one a minimised window stays on the screen.
+        if (!UnderWindowManager())
+            return;
         wm = std::make_unique<Peer>(QStringLiteral("openbox"), QStringList(), h.Environment());
         ASSERT_TRUE(WaitUntil([] {
             return RunTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                 .contains(QLatin1String("window id"));
         }, 10000));
     }
+    bool UnderWindowManager() const { return GetParam() == WindowManager::Openbox; }
     void TearDown() override
     {
         if (!window.isEmpty())
@@ -139,6 +145,31 @@ protected:
         Xdotool({QStringLiteral("click"), QStringLiteral("1")});
     }
     void Key(const QString& key) { Xdotool({QStringLiteral("key"), key}); }
+    // Returns once the client has handled every event the display sent it
+    // before: two questions from the lobby, the second asked after the first
+    // was answered, so that the window-system events queued with the first
+    // have reached the client's handlers too.
+    void SyncWithClient()
+    {
+        for (int round = 0; round < 2; ++round) {
+            const int answers = Answers();
+            h.Lobby().Write(QStringLiteral("busy"));
+            ASSERT_TRUE(WaitUntil([&] { return Answers() > answers; }, 10000));
+        }
+    }
+    int Answers()
+    {
+        return h.Lobby().CountLines(QStringLiteral("recv 0x400 ")) + h.Lobby().CountLines(QStringLiteral("recv 0x465 "));
+    }
+    int BossTrace(const QString& detail) const { return h.Trace().count(QStringLiteral("boss key\t") + detail); }
+    // Minimised: off the screen when a window manager hides it.
+    void ExpectMinimised()
+    {
+        EXPECT_TRUE(h.WaitForTrace(QStringLiteral("window\tminimized")));
+        if (UnderWindowManager()) {
+            EXPECT_TRUE(WaitUntil([&] { return MapState(window) == QLatin1String("IsUnMapped"); }, 5000));
+        }
+    }
     static QString MapState(const QString& id)
     {
         static const QRegularExpression state(QStringLiteral("Map State: (\\w+)"));
@@ -172,26 +203,65 @@ protected:
     QString window;
 };
 
-TEST_F(Shell, F1HidesTheTableAndARestoreBringsItBack)
+class ShellUnderWindowManager : public Shell {};
+
+TEST_P(Shell, F1HidesTheTableAndARestoreBringsItBack)
 {
     StartSeated(QStringLiteral("hold\n"));
     const int lobbyMinimized = h.Lobby().CountLines(QStringLiteral("recv 0x112 0xF020"));
     Key(QStringLiteral("F1"));
     ASSERT_TRUE(h.WaitForTrace(QStringLiteral("boss key\ton, turn time 0")));
-    EXPECT_TRUE(WaitUntil([&] { return MapState(window) == QLatin1String("IsUnMapped"); }, 5000));
+    ExpectMinimised();
     EXPECT_TRUE(WaitUntil([&] {
         return h.Lobby().CountLines(QStringLiteral("recv 0x112 0xF020")) > lobbyMinimized;
     }, 5000));
     Shot(QStringLiteral("boss-key"));
+    SyncWithClient();
+    EXPECT_EQ(BossTrace(QStringLiteral("off, turn time 8")), 0) << h.Trace().join('\n').toStdString();
+    if (!UnderWindowManager()) {
+        // Nothing hides the window, nor brings it back: the boss state holds.
+        EXPECT_EQ(MapState(window), QStringLiteral("IsViewable"));
+        EXPECT_TRUE(h.Client().Running());
+        return;
+    }
 
     // The user brings the window back through the window manager.
     Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     EXPECT_TRUE(h.WaitForTrace(QStringLiteral("boss key\toff, turn time 8")));
     EXPECT_EQ(MapState(window), QStringLiteral("IsViewable"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return h.Lobby().CountLines(QStringLiteral("recv 0x112 0xF020")) > lobbyMinimized + 1;
+    }, 5000));
     EXPECT_TRUE(h.Client().Running());
 }
 
-TEST_F(Shell, HoveringAPortraitShowsThePlayerCardAndTheTableHidesIt)
+// The window manager iconifies and restores in steps; the boss state follows
+// only the window's real coming back.
+TEST_P(ShellUnderWindowManager, F1AndRestoreTwentyTimesInARow)
+{
+    StartSeated(QStringLiteral("hold\n"));
+    for (int i = 1; i <= 20; ++i) {
+        SCOPED_TRACE(i);
+        const int lobbyMinimized = h.Lobby().CountLines(QStringLiteral("recv 0x112 0xF020"));
+        Key(QStringLiteral("F1"));
+        ASSERT_TRUE(WaitUntil([&] { return BossTrace(QStringLiteral("on, turn time 0")) == i; }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return MapState(window) == QLatin1String("IsUnMapped"); }, 5000));
+        SyncWithClient();
+        ASSERT_EQ(BossTrace(QStringLiteral("off, turn time 8")), i - 1) << h.Trace().join('\n').toStdString();
+
+        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        ASSERT_TRUE(WaitUntil([&] { return BossTrace(QStringLiteral("off, turn time 8")) == i; }, 10000))
+            << h.Trace().join('\n').toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return MapState(window) == QLatin1String("IsViewable"); }, 5000));
+        // Back on the screen, the lobby goes down again.
+        ASSERT_TRUE(WaitUntil([&] {
+            return h.Lobby().CountLines(QStringLiteral("recv 0x112 0xF020")) > lobbyMinimized + 1;
+        }, 5000));
+    }
+    EXPECT_TRUE(h.Client().Running());
+}
+
+TEST_P(Shell, HoveringAPortraitShowsThePlayerCardAndTheTableHidesIt)
 {
     StartSeated(QStringLiteral("hold\n"));
     MoveTo(7 + 35, 15 + 31);  // the left player's portrait
@@ -202,7 +272,7 @@ TEST_F(Shell, HoveringAPortraitShowsThePlayerCardAndTheTableHidesIt)
     EXPECT_TRUE(WaitUntil([&] { return !PopUpShown(QStringLiteral("玩家信息")); }, 5000));
 }
 
-TEST_F(Shell, TheSoundSettingsButtonOpensAndClosesTheDialog)
+TEST_P(Shell, TheSoundSettingsButtonOpensAndClosesTheDialog)
 {
     StartSeated(QStringLiteral("hold\n"));
     Click(788 + 27, 699 + 15);  // 设置
@@ -212,7 +282,7 @@ TEST_F(Shell, TheSoundSettingsButtonOpensAndClosesTheDialog)
     EXPECT_TRUE(WaitUntil([&] { return !PopUpShown(QStringLiteral("音效设置")); }, 5000));
 }
 
-TEST_F(Shell, EscOpensTheExitDialogAndLeaveReturnsToTheLobby)
+TEST_P(Shell, EscOpensTheExitDialogAndLeaveReturnsToTheLobby)
 {
     StartSeated(QStringLiteral("expect MsgPlayerStatus seat=1 v0=0 v3=0\nwait-close\n"));
     const int restores = h.Lobby().CountLines(QStringLiteral("recv 0x112 0xF120"));
@@ -233,11 +303,11 @@ TEST_F(Shell, EscOpensTheExitDialogAndLeaveReturnsToTheLobby)
     EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
     EXPECT_TRUE(WaitUntil([&] { return h.Lobby().CountLines(QStringLiteral("recv 0x112 0xF120")) > restores; }, 5000));
     EXPECT_TRUE(h.Lobby().WaitForLine(QStringLiteral("restored")));
-    EXPECT_TRUE(WaitUntil([&] { return MapState(window) == QLatin1String("IsUnMapped"); }, 5000));
+    ExpectMinimised();
     EXPECT_TRUE(h.Client().Running());
 }
 
-TEST_F(Shell, TheBannerPageIsLoadedAndShownOverItsFrame)
+TEST_P(Shell, TheBannerPageIsLoadedAndShownOverItsFrame)
 {
     PageServer pages(QByteArrayLiteral("<html><head><meta charset=\"utf-8\"></head>"
                                        "<body style=\"margin:0;background:#b01818;color:#ffe08a;"
@@ -257,7 +327,7 @@ TEST_F(Shell, TheBannerPageIsLoadedAndShownOverItsFrame)
     Shot(QStringLiteral("banner"));
 }
 
-TEST_F(Shell, ABannerThatFailsLeavesTheTableAsItWas)
+TEST_P(Shell, ABannerThatFailsLeavesTheTableAsItWas)
 {
     // A port nobody listens on: the page fails.
     QTcpServer closed;
@@ -270,6 +340,14 @@ TEST_F(Shell, ABannerThatFailsLeavesTheTableAsItWas)
     EXPECT_FALSE(h.WaitForTrace(QStringLiteral("banner\tshown"), 500));
     EXPECT_TRUE(h.Client().Running());
 }
+
+std::string WindowManagerName(const ::testing::TestParamInfo<WindowManager>& info)
+{
+    return info.param == WindowManager::Openbox ? "Openbox" : "NoWindowManager";
+}
+
+INSTANTIATE_TEST_SUITE_P(, Shell, ::testing::Values(WindowManager::None, WindowManager::Openbox), WindowManagerName);
+INSTANTIATE_TEST_SUITE_P(, ShellUnderWindowManager, ::testing::Values(WindowManager::Openbox), WindowManagerName);
 
 } // namespace
 } // namespace jc::systemtest

@@ -49,8 +49,10 @@ class WindowStateWatch;
 
 std::map<const QWidget*, WindowStateWatch*>& watches()
 {
-    static std::map<const QWidget*, WindowStateWatch*> all;
-    return all;
+    // Never destroyed: a main window that outlives static destruction still
+    // takes its watch off the list.
+    static auto* all = new std::map<const QWidget*, WindowStateWatch*>;
+    return *all;
 }
 
 // Window-system events reach the native window (QWindow) before the widget

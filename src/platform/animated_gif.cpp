@@ -5,7 +5,32 @@
 
 namespace jc {
 
-AnimatedGif::AnimatedGif(QWidget* parent) : Control(new QLabel(parent))
+namespace {
+
+// The animation runs only while it is on the screen: a hidden one would
+// decode its frames all the time at an idle table.
+class MovieLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QLabel::showEvent(e);
+        if (movie())
+            movie()->start();
+    }
+    void hideEvent(QHideEvent* e) override
+    {
+        QLabel::hideEvent(e);
+        if (movie())
+            movie()->stop();
+    }
+};
+
+} // namespace
+
+AnimatedGif::AnimatedGif(QWidget* parent) : Control(new MovieLabel(parent))
 {
     static_cast<QLabel*>(widget_.data())->setScaledContents(true);
     widget_->setAttribute(Qt::WA_TranslucentBackground);
@@ -25,11 +50,14 @@ bool AnimatedGif::SetFileName(const QString& path)
     movie_ = movie;
     file_ = path;
     static_cast<QLabel*>(widget_.data())->setMovie(movie_);
-    movie_->start();
+    if (widget_->isVisible())
+        movie_->start();
     return true;
 }
 
 int AnimatedGif::FrameCount() const { return movie_ ? movie_->frameCount() : 0; }
+
+bool AnimatedGif::Playing() const { return movie_ && movie_->state() == QMovie::Running; }
 
 void AnimatedGif::ApplyGeometry() { Control::ApplyGeometry(); }
 

@@ -17,6 +17,8 @@ public:
     const QString& FileName() const { return file_; }
     // Frames of the loaded animation; 0 before a file is loaded.
     int FrameCount() const;
+    // Whether its frames are running: only while it is on the screen.
+    bool Playing() const;
 
 private:
     void ApplyGeometry() override;

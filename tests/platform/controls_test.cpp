@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "platform/animated_gif.h"
 #include "platform/controls.h"
 
 namespace jc {
@@ -306,6 +307,26 @@ TEST_F(ControlsTest, ImageMouseHandlersGetButtonShiftAndOwnCoordinates)
     sendMouse(w, QEvent::MouseButtonRelease, {5, 7}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(down.size(), 2u);
     EXPECT_EQ(click.size(), 1u);
+}
+
+TEST_F(ControlsTest, AnAnimationRunsOnlyWhileItIsOnTheScreen)
+{
+    form.show();
+    AnimatedGif coin(&form);
+    coin.SetVisible(false);
+    ASSERT_TRUE(coin.SetFileName(QStringLiteral(JICHUAN_SOURCE_DIR "/resources/pic/jinbi.gif")));
+    EXPECT_GT(coin.FrameCount(), 1);
+    EXPECT_FALSE(coin.Playing());
+    coin.SetVisible(true);
+    EXPECT_TRUE(coin.Playing());
+    coin.SetVisible(false);
+    EXPECT_FALSE(coin.Playing());
+    // Loaded while shown, it runs at once.
+    coin.SetVisible(true);
+    ASSERT_TRUE(coin.SetFileName(QStringLiteral(JICHUAN_SOURCE_DIR "/resources/pic/jinbi.gif")));
+    EXPECT_TRUE(coin.Playing());
+    form.hide();
+    EXPECT_FALSE(coin.Playing());
 }
 
 } // namespace

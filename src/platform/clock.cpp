@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include "platform/diagnostics.h"
+#include "platform/x11_connection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,20 +43,6 @@ private:
 
 Clock* installed = nullptr;
 
-// Qt's own X connection, or null off X (offscreen tests).
-xcb_connection_t* xConnection()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-// The X server answers only after it has carried out every request before.
-void roundTrip(xcb_connection_t* c)
-{
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
-
 bool viewable(xcb_connection_t* c, QWidget* window)
 {
     const xcb_window_t id = static_cast<xcb_window_t>(window->internalWinId());
@@ -72,9 +59,9 @@ void PaintWindowsNow()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    xcb_connection_t* c = xConnection();
+    xcb_connection_t* c = QtXcbConnection();
     if (c)
-        roundTrip(c);  // windows shown just now are mapped by the server
+        XRoundTrip(c);  // windows shown just now are mapped by the server
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || w->isMinimized() || !w->internalWinId())
             continue;
@@ -88,7 +75,7 @@ void PaintWindowsNow()
         QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
     }
     if (c)
-        roundTrip(c);  // the server has drawn it
+        XRoundTrip(c);  // the server has drawn it
 }
 
 Clock& TheClock()

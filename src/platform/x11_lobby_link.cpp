@@ -12,11 +12,11 @@
 //   client's pid and WM_CLASS "jichuan-mahjong". Every such message sent to
 //   it goes to the installed window procedure, which decides what it handles.
 #include "platform/lobby_link.h"
+#include "platform/x11_connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <xcb/xcb.h>
@@ -139,7 +139,7 @@ public:
         // The X server drops what it has not read from a client that has
         // closed; a round trip means it has handled every message before.
         if (connection_)
-            std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+            XRoundTrip(connection_);
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -162,9 +162,7 @@ private:
     // (offscreen tests): then every call does nothing.
     xcb_connection_t* Connection()
     {
-        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-        auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        xcb_connection_t* c = QtXcbConnection();
         if (c && c != connection_) {
             connection_ = c;
             lobbyMessage_ = InternAtom(c, "LOBBY_WINDOW_MESSAGE");

@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """Cuts the table's own font out of the system's Chinese font.
 
-The table draws its Chinese text from WenQuanYi Zen Hei, a 17 MB file; every
-character drawn from it maps the pages around its glyph into the client. The
-cut keeps the same glyphs, hinting and metrics for the characters a table
-draws: every non-ASCII character of the client's sources (its own texts) and
-the GB2312 symbols and level-1 characters (the common characters of the
-names, localities, titles and chat lines the server sends). A character
-outside it still comes from the system font, which the client falls back to.
+The table draws its text from the Mono face of WenQuanYi Zen Hei, whose Latin
+letters and digits are half as wide as a Chinese character, as the table's
+columns are laid out; the collection is a 17 MB file, and every character
+drawn from it maps the pages around its glyph into the client. The cut keeps
+the same glyphs, hinting and metrics for the characters a table draws:
+printable ASCII, every non-ASCII character of the client's sources (its own
+texts) and the GB2312 symbols and level-1 characters (the common characters
+of the names, localities, titles and chat lines the server sends). A
+character outside it still comes from the system font, which the client
+falls back to.
 
 Usage: cut_table_font.py SOURCE_FONT OUTPUT SOURCE_DIR...
 """
@@ -17,7 +20,9 @@ import sys
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
-FAMILY = "Jichuan Hei"
+FAMILY = "Jichuan Hei Mono"
+# The face of the collection the cut is made from.
+SOURCE_FACE = 1  # WenQuanYi Zen Hei Mono
 SOURCE_SUFFIXES = (".cpp", ".h")
 
 
@@ -50,17 +55,17 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     source, output, dirs = argv[1], argv[2], argv[3:]
-    text = "".join(sorted(source_characters(dirs) | gb2312_characters()))
+    ascii_text = {chr(c) for c in range(0x20, 0x7F)}
+    text = "".join(sorted(ascii_text | source_characters(dirs) | gb2312_characters()))
 
-    # Face 0 of the collection is the proportional Zen Hei the table uses.
-    font = TTFont(source, fontNumber=0, lazy=True, recalcTimestamp=False)
+    font = TTFont(source, fontNumber=SOURCE_FACE, lazy=True, recalcTimestamp=False)
     options = subset.Options()
     options.hinting = True
     options.notdef_outline = True
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
-    # English, and the Chinese name the system's rendering rules for the font
-    # are written against (no hinting, no embedded bitmaps): both cuts look alike.
+    # English, and the Chinese name, by which the system's rendering rules for
+    # the collection match its faces: the cut is drawn as the face it comes from.
     options.name_languages = [0x409, 0x804]
     options.drop_tables += ["BDF", "FFTM"]  # bitmap-font and editor tables
     subsetter = subset.Subsetter(options)
@@ -76,7 +81,7 @@ def main(argv):
         elif record.nameID == 6:
             record.string = FAMILY.replace(" ", "")
         elif record.nameID == 3:
-            record.string = FAMILY + ": the table's characters of WenQuanYi Zen Hei"
+            record.string = FAMILY + ": the table's characters of WenQuanYi Zen Hei Mono"
 
     # Whole or not at all: a client never opens half a font.
     font.save(output + ".tmp")

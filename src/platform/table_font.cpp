@@ -13,14 +13,10 @@ bool InstallTableFont(const QString& file)
 {
     if (!QFile::exists(file))
         return false;
-    // What each name resolves to without the cut: that family stays first, so
-    // the Latin text and the metrics do not change, only where the Chinese
-    // characters come from.
-    const QStringList named = {QStringLiteral("宋体"), QStringLiteral("隶书"), QStringLiteral("黑体"),
-                               QGuiApplication::font().family()};
-    QStringList resolved;
-    for (const QString& name : named)
-        resolved << QFontInfo(QFont(name)).family();
+    // What the default family resolves to without the cut stays first, so its
+    // Latin text and metrics do not change, only where its Chinese comes from.
+    const QString defaultFamily = QGuiApplication::font().family();
+    const QString defaultResolved = QFontInfo(QFont(defaultFamily)).family();
 
     const int id = QFontDatabase::addApplicationFont(file);
     if (id < 0)
@@ -30,10 +26,14 @@ bool InstallTableFont(const QString& file)
         QFontDatabase::removeApplicationFont(id);
         return false;
     }
-    for (qsizetype i = 0; i < named.size(); ++i) {
-        QFont::removeSubstitutions(named[i]);
-        QFont::insertSubstitutions(named[i], {resolved[i], families.first()});
+    const QString cut = families.first();
+    for (const char* name : kTableFontFamilies) {
+        const QString family = QString::fromUtf8(name);
+        QFont::removeSubstitutions(family);
+        QFont::insertSubstitutions(family, {cut, QLatin1String(kTableFontSource)});
     }
+    QFont::removeSubstitutions(defaultFamily);
+    QFont::insertSubstitutions(defaultFamily, {defaultResolved, cut});
     return true;
 }
 

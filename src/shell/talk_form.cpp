@@ -1,6 +1,7 @@
 #include "shell/talk_form.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <cmath>
 
@@ -41,6 +42,11 @@ TalkForm::TalkForm() : Form(QStringLiteral("聊天"), kWidth, kHeight), keys_(st
     w->setFixedSize(kWidth, kHeight);
     // The background picture carries the frame.
     w->setWindowFlag(Qt::FramelessWindowHint);
+    // The window's default font, as the main window's: the history's lines
+    // are wrapped in its columns.
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(9);
+    w->setFont(font);
     Background = std::make_unique<Image>(w);
     Background->SetStretch(true);
     Background->SetBounds(0, 0, kWidth, kHeight);

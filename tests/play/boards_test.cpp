@@ -2,11 +2,15 @@
 // centring over the main window, the marks and the history scroll.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
 #include "connection/profile.h"
 #include "platform/form.h"
 #include "play/boards.h"
+#include "play/settlement.h"
 #include "shell/main_form.h"
 #include "support/fakes.h"
+#include "support/table_font.h"
 #include "table/data.h"
 
 namespace jc {
@@ -119,6 +123,45 @@ TEST_F(Boards, TheHistoryLoadsScrolledToItsLastRow)
     EXPECT_EQ(hero.Grade(2).TopIndex(), 29);
     EXPECT_EQ(hero.Grade(3).TopIndex(), 0);  // empty
     EXPECT_EQ(hero.Num->TopIndex(), 0);
+}
+
+// The boards' columns in their fonts, with the table font installed as
+// start-up installs it.
+class BoardColumns : public Boards {
+protected:
+    test::TableFontInstalled font;
+};
+
+TEST_F(BoardColumns, TheSeparatorFitsEveryBreakdownColumnAndPaddedRowsLineUp)
+{
+    ASSERT_TRUE(font.Installed());
+    for (int p = 0; p < 4; ++p) {
+        ListBox& column = Score().State(p);
+        ResetData();
+        Data.RoundScore[static_cast<size_t>(p)] = 300;
+        const QString separator = FinalScoreColumns()[static_cast<size_t>(p)].state.front();
+        ASSERT_EQ(separator, QString(24, QLatin1Char('=')));
+        // The list draws its lines 2 pixels in from its left edge.
+        EXPECT_LE(2 + QFontMetricsF(column.Widget()->font()).horizontalAdvance(separator), column.Width()) << p;
+    }
+
+    // Amounts padded to one width end at one place, whatever their digits.
+    const QFontMetricsF grade(Hero().Grade(0).Widget()->font());
+    const auto gradeRow = [](double amount) {
+        ResetData();
+        Data.RoundScore[0] = amount;
+        return FinalScoreColumns()[0].grade;
+    };
+    const qreal zero = grade.horizontalAdvance(gradeRow(0));
+    for (const double amount : {-250.0, 300.0, 1250.0, -99999.0})
+        EXPECT_NEAR(grade.horizontalAdvance(gradeRow(amount)), zero, 0.01) << amount;
+    const QFontMetricsF num(Hero().Num->Widget()->font());
+    Data.RoundNo = 1;
+    const qreal first = num.horizontalAdvance(HandNumberRow());
+    for (const int round : {7, 10, 128}) {
+        Data.RoundNo = static_cast<std::int16_t>(round);
+        EXPECT_NEAR(num.horizontalAdvance(HandNumberRow()), first, 0.01) << round;
+    }
 }
 
 } // namespace

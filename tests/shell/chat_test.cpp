@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
@@ -16,6 +17,8 @@
 #include "shell/main_form.h"
 #include "shell/talk_form.h"
 #include "table/data.h"
+#include "support/table_font.h"
+#include "table/helpers.h"
 #include "table/table_fixture.h"
 
 namespace jc {
@@ -273,6 +276,50 @@ TEST_F(Chat, AnyKeyInTheBoxEmptiesAHistoryOfMoreThanAHundredLines)
         Data.Spectating = true;  // keeps Enter from sending
         key(c.qtKey, QString::fromLatin1(c.text));
         EXPECT_EQ(history.ListCount(), c.left) << c.lines << " " << c.text;
+    }
+}
+
+// The history in the window's font, with the table font installed as
+// start-up installs it.
+class ChatHistoryFont : public Chat {
+protected:
+    test::TableFontInstalled font;
+};
+
+TEST_F(ChatHistoryFont, EveryWrappedLineFitsTheListWithRoomToSpare)
+{
+    ASSERT_TRUE(font.Installed());
+    ListBox& history = *Talk().Text1;
+    const QFont listFont = history.Widget()->font();
+    EXPECT_EQ(listFont.family(), QStringLiteral("宋体"));
+    EXPECT_EQ(listFont.pointSizeF(), 9);
+    const QFontMetricsF m(listFont);
+    const QString latin = QStringLiteral("[VIP]bob说道： ") +
+                          QStringLiteral("Who wants a game tonight? Mine was 1234567890 WWWWWMMMMM mmmmm ....");
+    // Columns as the wrap counts them: a Chinese character takes two.
+    const auto columns = [](const QString& line) {
+        qsizetype n = 0;
+        for (QChar c : line)
+            n += c.unicode() < 0x80 ? 1 : 2;
+        return n;
+    };
+    const QString texts[] = {
+        QString(100, QLatin1Char('W')),  // the widest letter
+        QString(100, QLatin1Char('0')),
+        latin,
+        QString(30, QChar(0x91D1)) + QStringLiteral("W"),
+        QStringLiteral("W") + QString(30, QChar(0x91D1)),
+    };
+    for (const QString& text : texts) {
+        history.Clear();
+        AddWrappedText(history, text, 44);
+        ASSERT_GE(history.ListCount(), 2) << text.toStdString();
+        EXPECT_GE(columns(history.List(0)), 45) << history.List(0).toStdString();
+        for (int i = 0; i < history.ListCount(); ++i) {
+            // The list draws its lines 2 pixels in from its left edge.
+            const qreal right = 2 + m.horizontalAdvance(history.List(i));
+            EXPECT_LT(right, history.Width()) << history.List(i).toStdString();
+        }
     }
 }
 

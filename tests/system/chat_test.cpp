@@ -1,9 +1,14 @@
 // Chat on the real client under Xvfb: a line typed with real key presses
 // reaches the scripted server, a line from the server shows in the system
-// list, and the chat history window opens over the table.
+// list, the chat history window opens over the table, and lines of the
+// history's full width show whole in it.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <cmath>
 
 #include "client_harness.h"
@@ -102,6 +107,101 @@ TEST_F(ChatAtTheTable, TypedAndReceivedLinesAndTheHistoryWindow)
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, at(606, 710)[0], at(606, 710)[1],
              QStringLiteral("click"), QStringLiteral("1")});
     EXPECT_TRUE(WaitUntil([&] { return !windowNamed(client.Pid(), QStringLiteral("聊天")).isEmpty(); }, 5000));
+    EXPECT_TRUE(client.Running());
+}
+
+// The history list's place in its window and its colours.
+const QRect kHistoryList(8, 16, 305, 158);
+bool IsText(QRgb pixel) { return qGreen(pixel) > 100; }  // light text on the dark brown panel
+
+// The left and right ends of the text in each band of rows that holds text.
+std::vector<std::pair<int, int>> TextLines(const QImage& list)
+{
+    std::vector<std::pair<int, int>> lines;
+    bool inLine = false;
+    for (int y = 0; y < list.height(); ++y) {
+        int left = list.width(), right = -1;
+        for (int x = 0; x < list.width(); ++x)
+            if (IsText(list.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        if (right < 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine)
+            lines.emplace_back(left, right);
+        inLine = true;
+        lines.back().first = std::min(lines.back().first, left);
+        lines.back().second = std::max(lines.back().second, right);
+    }
+    return lines;
+}
+
+TEST_F(ChatAtTheTable, LinesOfFortyFiveColumnsShowWholeInTheHistory)
+{
+    // Each as one line of the history: the wrap starts a new one only after the 45th column.
+    const QString lines[] = {
+        QString(45, QLatin1Char('W')),
+        QStringLiteral("012345678901234567890123456789012345678901234"),
+        QStringLiteral("Mahjong at nine? MMMM mmmm WWWW, bring coins!"),
+    };
+    QString scenario = SeatingScenario();
+    for (const QString& line : lines) {
+        ASSERT_EQ(line.size(), 45);
+        scenario += QStringLiteral("send MsgChat seat=2 text@16=\"%1\"\n").arg(line);
+    }
+    h.StartLobby();
+    ASSERT_GT(h.StartServer(scenario + QStringLiteral("hold\n")), 0);
+    Peer& client = h.StartClient(h.DirectLine());
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("window\tmaximized"), 15000));
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("chat\t") + lines[2], 20000));
+
+    QString table;
+    ASSERT_TRUE(WaitUntil([&] { return !(table = windowNamed(client.Pid(), QStringLiteral("霁川麻将"))).isEmpty(); }, 10000));
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), table});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, at(512, 300)[0], at(512, 300)[1],
+             QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt"), QStringLiteral("c")});
+    QString talk;
+    ASSERT_TRUE(WaitUntil([&] { return !(talk = windowNamed(client.Pid(), QStringLiteral("聊天"))).isEmpty(); }, 5000));
+    int x = -1, y = -1;
+    for (const QString& l : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), talk}).split(QLatin1Char('\n'))) {
+        if (l.startsWith(QLatin1String("X=")))
+            x = l.mid(2).toInt();
+        else if (l.startsWith(QLatin1String("Y=")))
+            y = l.mid(2).toInt();
+    }
+    ASSERT_GE(x, 0);
+    ASSERT_GE(y, 0);
+
+    // The history shows its last line at the top; two turns of the wheel up bring
+    // the other two into view.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), talk, QStringLiteral("100"), QStringLiteral("80"),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("4")});
+    // Once the window has painted its three lines.
+    QImage list;
+    std::vector<std::pair<int, int>> shown;
+    WaitUntil([&] {
+        list = QGuiApplication::primaryScreen()
+                   ->grabWindow(0, x + kHistoryList.x(), y + kHistoryList.y(), kHistoryList.width(), kHistoryList.height())
+                   .toImage();
+        shown = TextLines(list);
+        return shown.size() == 3;
+    }, 5000);
+    const QString shots = qEnvironmentVariable("JICHUAN_SHOT_DIR");
+    if (!shots.isEmpty())
+        list.save(shots + QStringLiteral("/chat-history-columns.png"));
+    ASSERT_EQ(shown.size(), 3u);
+    // Every line is as wide as the others, and ends well inside the list:
+    // two columns and more to spare before its right edge.
+    const int column = (shown[0].second - shown[0].first) / 45;
+    for (const auto& [left, right] : shown) {
+        EXPECT_LE(left, 4);
+        EXPECT_NEAR(right - left, shown[0].second - shown[0].first, column);
+        EXPECT_LT(right + 2 * column, kHistoryList.width()) << right;
+    }
     EXPECT_TRUE(client.Running());
 }
 

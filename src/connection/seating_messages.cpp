@@ -11,6 +11,7 @@
 #include "platform/runtime_error.h"
 #include "platform/system.h"
 #include "play/boards.h"
+#include "shell/buttons.h"
 #include "shell/main_form.h"
 #include "spectator/side_seating.h"
 #include "table/ceremonies.h"
@@ -351,6 +352,7 @@ void OnPlayerInfo(const MsgRec& msg)
     case 15:
         position = 0;
         Data.AnNiuLocked[2] = false;
+        ReleaseHandButtons();
         break;
     case 1:
     case 2:

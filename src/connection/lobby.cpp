@@ -8,6 +8,7 @@
 #include "platform/runtime_error.h"
 #include "play/boards.h"
 #include "play/paopai_form.h"
+#include "shell/buttons.h"
 #include "shell/main_form.h"
 #include "shell/talk_form.h"
 #include "table/data.h"
@@ -72,6 +73,7 @@ void enterAgain()
         ProxyConnect(socket);
     }
     Data.AnNiuLocked[2] = false;
+    ReleaseHandButtons();
     LoadResourcePicture(f.AnNiu(2), ButtonPics[4]);
     f.Time_Img->SetVisible(false);
     f.Number->SetVisible(false);

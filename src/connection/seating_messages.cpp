@@ -11,6 +11,7 @@
 #include "platform/runtime_error.h"
 #include "platform/system.h"
 #include "play/boards.h"
+#include "shell/buttons.h"
 #include "shell/main_form.h"
 #include "spectator/side_seating.h"
 #include "table/ceremonies.h"
@@ -209,7 +210,9 @@ void OnLoginReply(const MsgRec& msg)
         if (Data.AutoPlay)
             Data.TurnTime = 2;
         Data.BannerUrl = DecodeSingleByteText(Data.InFrame.data() + 16, 100);
-        if (!Data.BannerUrl.isEmpty() && f.WebBrowser1->Navigate(Data.BannerUrl)) {
+        // Once in a run: a reload after a re-enter would hide the banner, for good if it failed.
+        if (!Data.BannerStarted && !Data.BannerUrl.isEmpty() && f.WebBrowser1->Navigate(Data.BannerUrl)) {
+            Data.BannerStarted = true;
             // Out of sight until the page is complete.
             const QSize screen = ScreenSize();
             f.WebBrowser1->Move(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
@@ -351,6 +354,7 @@ void OnPlayerInfo(const MsgRec& msg)
     case 15:
         position = 0;
         Data.AnNiuLocked[2] = false;
+        ReleaseHandButtons();
         break;
     case 1:
     case 2:

@@ -142,6 +142,7 @@ void load()
     f.Timer_donghua.SetInterval(2350);
     f.Timer_donghua.SetEnabled(false);
     Data.BannerFailed = false;
+    Data.BannerStarted = false;
 
     Data.SendPump = Data.RecvPump = Data.LoginPending = Data.BlinkPump = false;
     Data.ConnCheck = Data.ReplyWait = Data.ContinueWait = false;

@@ -5,6 +5,7 @@
 #include "connection/profile.h"
 #include "platform/runtime_error.h"
 #include "play/boards.h"
+#include "shell/buttons.h"
 #include "shell/main_form.h"
 #include "table/data.h"
 #include "table/helpers.h"
@@ -328,6 +329,7 @@ void InviteToContinue()
     f.Sysmsg(0).Clear();
     f.Sysmsg(0).AddItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
     Data.AnNiuLocked[2] = false;
+    ReleaseHandButtons();
     Data.TablePrepared = false;
     f.Sysmsg(1).Clear();
     f.Sysmsg(1).AddItem(QStringLiteral("游戏将在15秒内开始"));

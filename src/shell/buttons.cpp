@@ -38,6 +38,22 @@ const QString& ButtonPicture(int k, bool highlighted)
     return ButtonPics[static_cast<size_t>(element)];
 }
 
+void ReleaseHandButtons()
+{
+    MainFormWindow& f = MainForm();
+    Data.AnNiuLocked[0] = false;
+    Data.AnNiuLocked[1] = false;
+    for (int k = 0; k < 3; ++k) {
+        Image& b = f.AnNiu(k);
+        if (b.Enabled())
+            continue;
+        b.SetEnabled(true);
+        // A highlight left from before the hand would otherwise outlast it.
+        Data.AnNiuHover[static_cast<size_t>(k)] = false;
+        LoadResourcePicture(b, ButtonPicture(k, false));
+    }
+}
+
 void PlaceOverMainWindow(Form& form, double left, double top)
 {
     const QPoint origin = MainForm().Window()->geometry().topLeft();

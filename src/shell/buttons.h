@@ -13,6 +13,10 @@ bool StartButtonInStartState();
 // The ButtonPics entry of button k, normal or highlighted.
 const QString& ButtonPicture(int k, bool highlighted);
 
+// The hand is over: the send, chat-window and start/continue buttons that the
+// hand information disabled take clicks again, with their plain pictures.
+void ReleaseHandButtons();
+
 void MainForm_AnNiu_Click(int index);
 void MainForm_AnNiu_MouseMove(int index, int button, int shift, float x, float y);
 void MainForm_Pic1_MouseMove(int button, int shift, float x, float y);

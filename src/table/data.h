@@ -123,6 +123,7 @@ struct TableData {
     std::array<bool, 2> ChatKeySeq{};
     bool CoinAnim = false;
     bool BannerFailed = false;
+    bool BannerStarted = false;  // once in a run: a reconnection leaves it as it is
     std::int16_t BubbleIndex = 0;
     QString BannerUrl;
     // Images of the tiles each position set aside: 0..3 red dragons, 4..7

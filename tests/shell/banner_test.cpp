@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "connection/dispatcher.h"
+#include "connection/lobby.h"
+#include "connection/main_loop.h"
+#include "connection/server_frames.h"
 #include "platform/code_page.h"
 #include "shell/banner.h"
 #include "shell_fixture.h"
@@ -93,6 +96,38 @@ TEST_P(Banner, AHundredCharactersWithoutAnEndByteAreTakenWhole)
     LoginReply(address + "BEYOND");
     ASSERT_NE(FakeWebPage::last, nullptr);
     EXPECT_EQ(FakeWebPage::last->loads.value(0), QString::fromLatin1(address));
+}
+
+// A reconnection's login reply is taken as a first one, all but the banner.
+TEST_P(Banner, AReEnterAfterAHandLeavesTheShownBannerAlone)
+{
+    MainFormWindow& f = MainForm();
+    ConnectMainLoop();
+    lobby.SetWindowProc(MainWndProc);
+    socket->state = GameSocket::Connected;
+    const int bits[4] = {1, 8, 4, 2};
+    for (int p = 0; p < 4; ++p)
+        Data.SeatRec[static_cast<size_t>(p)].SeatBit = static_cast<std::uint8_t>(bits[p]);
+    const QByteArray address = "http://127.0.0.1:8080/banner.html";
+    LoginReply(address);
+    FakeWebPage* page = FakeWebPage::last;
+    ASSERT_NE(page, nullptr);
+    page->Finish(true);
+
+    Deliver(ServerFrame(MsgHandInfo, 4, {5, 7, 0x26, 0}));
+    Deliver(ServerFrame(MsgHandStart, 4, {3, 4, 2, 5}));
+    ConnectionLost();
+    lobby.FromLobby(LobbyAskEnter);
+    ASSERT_EQ(Data.HandBegun, 0);
+    LoginReply(address);
+
+    EXPECT_EQ(f.Sysmsg(0).Items(), QStringList{QStringLiteral("连接服务器成功！")}) << "the reply was taken";
+    EXPECT_EQ(FakeWebPage::last, page);
+    EXPECT_EQ(page->loads.size(), 1);
+    WebView& web = *f.WebBrowser1;
+    EXPECT_TRUE(web.Visible());
+    EXPECT_EQ(web.Left(), f.Bird->Left() + 2);
+    EXPECT_EQ(web.Top(), f.Bird->Top() + 2);
 }
 
 TEST_P(Banner, TheGameInformationAddressIsOnTheOperatorSite)

@@ -1,8 +1,12 @@
 // The nine buttons: clicks, hover pictures and the table's mouse-move.
 #include <gtest/gtest.h>
 
-#include "connection/main_loop.h"
+#include <QMouseEvent>
+
 #include "connection/dispatcher.h"
+#include "connection/lobby.h"
+#include "connection/main_loop.h"
+#include "connection/server_frames.h"
 #include "play/boards.h"
 #include "shell/banner.h"
 #include "shell/buttons.h"
@@ -267,6 +271,146 @@ TEST_P(RaisedTiles, AnEmptySlotInTheScanTakesTheErrorPath)
     Data.SeatRec[0].Hand[4].Img = -1;
     EXPECT_TRUE(Ends([] { MainForm_Pic1_MouseMove(0, 0, 500, 300); }));
 }
+
+// ---- The buttons a hand takes away ----
+
+// A left click as the window system delivers it: a disabled button gets none.
+void ClickOnScreen(Image& button)
+{
+    QWidget* w = button.Widget();
+    const QPointF centre(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, w->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, w->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+enum class HandEnd { ZeroTotals, NewSeating, ReEnter };
+
+struct HandButtonsCase {
+    const char* name;
+    HandEnd end;
+    bool spectating;
+};
+
+class HandButtons : public LayoutTest {
+protected:
+    void SetUp() override
+    {
+        LayoutTest::SetUp();
+        MainForm().Window()->resize(1024, 768);
+        ConnectShell();
+        ConnectMainLoop();
+        lobby.SetWindowProc(MainWndProc);
+        socket->state = GameSocket::Connected;
+        const int bits[4] = {1, 8, 4, 2};
+        for (int p = 0; p < 4; ++p)
+            Data.SeatRec[static_cast<size_t>(p)].SeatBit = static_cast<std::uint8_t>(bits[p]);
+        Data.Player[0].Nickname = QStringLiteral("小明");
+        Data.Player[0].Badge = QStringLiteral("会员");
+    }
+    // Clicks the button on an empty send ring; the code of the one frame it
+    // sent, 0 for none.
+    static int SentByClick(int k)
+    {
+        Data.SendReadPos = Data.SendWritePos = 0;
+        ClickOnScreen(MainForm().AnNiu(k));
+        if (Data.SendWritePos == 0)
+            return 0;
+        EXPECT_EQ(Data.SendWritePos, FrameSize);
+        return Data.SendRing[3];
+    }
+    // A typed line and a click on 发送.
+    static int SendChat()
+    {
+        MainForm().Chat->SetText(QStringLiteral("hello"));
+        return SentByClick(0);
+    }
+    static int Continue() { return SentByClick(2); }
+};
+
+class HandButtonsEnd : public HandButtons, public ::testing::WithParamInterface<HandButtonsCase> {};
+
+TEST_F(HandButtons, TheSendChatAndContinueButtonsTakeNoClickDuringAHand)
+{
+    MainFormWindow& f = MainForm();
+    Deliver(ServerFrame(MsgHandInfo, 4, {5, 7, 0x26, 0}));
+    Deliver(ServerFrame(MsgHandStart, 4, {3, 4, 2, 5}));
+    EXPECT_EQ(SendChat(), 0);
+    ClickOnScreen(f.AnNiu(1));
+    EXPECT_FALSE(Talk().Visible());
+    EXPECT_EQ(Continue(), 0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(f.AnNiu(k).PictureId(), ButtonPics[static_cast<size_t>(2 * k + 1)].toInt()) << k;
+}
+
+TEST_F(HandButtons, TheEndOfEachHandGivesThemBack)
+{
+    MainFormWindow& f = MainForm();
+    for (int hand = 0; hand < 2; ++hand) {
+        SCOPED_TRACE(hand);
+        Deliver(ServerFrame(MsgHandInfo, 4, {5, 7, 0x26, 0}));
+        Deliver(ServerFrame(MsgHandStart, 4, {3, 4, 2, 5}));
+        for (int bit : {1, 2, 4, 8})
+            Deliver(ServerFrame(MsgSettlement, bit, {0, 1, 0, 0}));
+        ASSERT_FALSE(Data.AnNiuLocked[2]);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_TRUE(f.AnNiu(k).Enabled()) << k;
+            EXPECT_FALSE(Data.AnNiuLocked[static_cast<size_t>(k)]) << k;
+            EXPECT_EQ(f.AnNiu(k).PictureId(), ButtonPicture(k, false).toInt()) << k;
+        }
+        EXPECT_EQ(SendChat(), MsgChat);
+        ClickOnScreen(f.AnNiu(1));
+        EXPECT_TRUE(Talk().Visible());
+        ClickOnScreen(f.AnNiu(1));
+        EXPECT_EQ(Continue(), MsgPlayerStatus);
+        EXPECT_EQ(Data.SendRing[15], 1);  // ready
+        // Clicked once, the continue button waits for the next hand's end.
+        EXPECT_EQ(Continue(), 0);
+    }
+}
+
+TEST_P(HandButtonsEnd, SendChatAndContinueWorkAgain)
+{
+    const HandButtonsCase c = GetParam();
+    MainFormWindow& f = MainForm();
+    Data.Spectating = c.spectating;
+    Deliver(ServerFrame(MsgHandInfo, 4, {5, 7, 0x26, 0}));
+    Deliver(ServerFrame(MsgHandStart, 4, {3, 4, 2, 5}));
+    switch (c.end) {
+    case HandEnd::ZeroTotals:
+        for (int bit : {1, 2, 4, 8})
+            Deliver(ServerFrame(MsgSettlement, bit, {0, 1, 0, 0}));
+        break;
+    case HandEnd::NewSeating: {
+        ProfileFields own;
+        own.nickname = QStringLiteral("小明");
+        own.account = QStringLiteral("alice");
+        own.badge = QStringLiteral("会员");
+        Deliver(ProfileFrame(15, own));
+        break;
+    }
+    case HandEnd::ReEnter:
+        ConnectionLost();
+        lobby.FromLobby(LobbyAskEnter);
+        break;
+    }
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(f.AnNiu(k).Enabled()) << k;
+    EXPECT_EQ(SendChat(), MsgChat);
+    ClickOnScreen(f.AnNiu(1));
+    EXPECT_TRUE(Talk().Visible());
+    // The watched player says when he is ready, never his spectator.
+    EXPECT_EQ(Continue(), c.spectating ? 0 : MsgPlayerStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(, HandButtonsEnd,
+                         ::testing::Values(HandButtonsCase{"ANewSeating", HandEnd::NewSeating, false},
+                                           HandButtonsCase{"AReEnter", HandEnd::ReEnter, false},
+                                           HandButtonsCase{"ASpectatorsHand", HandEnd::ZeroTotals, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(Buttons, TheCoinAnimationEndsAtItsTimer)
 {

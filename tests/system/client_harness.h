@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -72,6 +73,19 @@ private:
     std::unique_ptr<Peer> server_;
     std::vector<std::unique_ptr<Peer>> clients_;
     int port_ = 0;
+};
+
+// Serves one page, /banner.html, on loopback and remembers the paths asked for.
+class PageServer {
+public:
+    explicit PageServer(QByteArray page);
+    QString Url(const QString& path) const;
+    QStringList requests;
+
+private:
+    void answer(QTcpSocket* s);
+    QTcpServer server_;
+    QByteArray page_;
 };
 
 // Expects alice's exact login frame (password "pw123"), accepts it and holds.

@@ -100,6 +100,32 @@ TEST_F(LobbyMessages, EnterAfterAHandAndALostConnectionLogsInAfresh)
     EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
 }
 
+// The banner of the first login stays as it is: the new connection's reply
+// names it again, and it is neither reloaded nor hidden.
+TEST_F(LobbyMessages, ABannerShownBeforeALostConnectionStaysAfterTheReEnter)
+{
+    PageServer pages(QByteArrayLiteral("<html><body style=\"margin:0;background:#b01818\">霁川</body></html>"));
+    const QString withBanner =
+        QStringLiteral(" text@16=\"%1\"latin1").arg(pages.Url(QStringLiteral("/banner.html")));
+    QString scenario = ScenarioText(QStringLiteral("relogin.scn"));
+    scenario.replace(QStringLiteral("include \"" JICHUAN_SOURCE_DIR "/tools/scenarios/seating.scn\""),
+                     SeatingScenario());
+    for (const QString& reply : {QStringLiteral("send MsgLogin v1=8 v3=1"), QStringLiteral("send MsgLogin v1=12 v3=1")})
+        scenario.replace(reply, reply + withBanner);
+    Start(scenario);
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("banner\tshown"), 30000));
+    const QString restore = QStringLiteral("recv 0x112 0xF120");
+    ASSERT_TRUE(WaitUntil([&] { return h.Lobby().CountLines(restore) == 2; }, 60000));
+    h.Lobby().Write(QStringLiteral("enter"));
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("countdown\t12"), 20000));
+    EXPECT_EQ(h.Lobby().CountLines(QStringLiteral("recv 0x303")), 2) << "the reply was taken as a first one";
+    // A reload would be asked for and shown again within this time.
+    const auto shown = [&] { return h.Trace().filter(QRegularExpression(QStringLiteral("^banner\tshown"))).size(); };
+    EXPECT_FALSE(WaitUntil([&] { return shown() > 1; }, 2000)) << h.Trace().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(pages.requests.count(QStringLiteral("/banner.html")), 1);
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
+}
+
 TEST_F(LobbyMessages, OrderLeaveIsObeyed)
 {
     Start(SeatingScenario() + QStringLiteral("expect MsgPlayerStatus seat=1 v3=0\nwait-close\nhold\n"));

@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <cmath>
 
 #include "client_harness.h"
@@ -29,44 +28,6 @@ QString RunTool(const QString& program, const QStringList& args)
 }
 
 QString Xdotool(const QStringList& args) { return RunTool(QStringLiteral("xdotool"), args); }
-
-// Serves one page on loopback and remembers the paths asked for.
-class PageServer {
-public:
-    explicit PageServer(QByteArray page) : page_(std::move(page))
-    {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(s); });
-                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    QString Url(const QString& path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
-    }
-    QStringList requests;
-
-private:
-    void answer(QTcpSocket* s)
-    {
-        const QByteArray head = s->readAll();
-        const QList<QByteArray> words = head.left(head.indexOf('\r')).split(' ');
-        if (words.size() < 2)
-            return;
-        requests << QString::fromLatin1(words[1]);
-        const bool found = words[1] == "/banner.html";
-        const QByteArray body = found ? page_ : QByteArray("not here");
-        s->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-                 QByteArray("Content-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: ") +
-                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        s->disconnectFromHost();
-    }
-    QTcpServer server_;
-    QByteArray page_;
-};
 
 enum class WindowManager { None, Openbox };
 

@@ -134,6 +134,7 @@ void load()
     ConnectMainLoop();
     fillScreen(f);
     chooseScale(f);
+    SetMessageBoxArea([] { return TableFillsScreen() ? QRect() : TableRectOnScreen(); });
 
     f.Gif2->SetVisible(false);
     const QString coin = CoinAnimationFile();

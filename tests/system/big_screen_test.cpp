@@ -65,9 +65,9 @@ TEST(BigScreen, AWholeHandDrawsNothingBesideTheTable)
     ASSERT_GT(h.StartServer(scenario), 0);
     h.StartClient(h.DirectLine());
 
-    // What the screen showed, by the message the client dispatched last
-    // (or the pause it was in), and where it first showed something beside
-    // the table.
+    // The shots by moment (the message the client dispatched last, or the
+    // pause it is in), and for each moment the first shot with anything
+    // drawn beside the table.
     std::map<QString, int> shots;
     std::set<QString> faulted;
     QStringList faults;
@@ -78,6 +78,11 @@ TEST(BigScreen, AWholeHandDrawsNothingBesideTheTable)
             faults << moment + QStringLiteral(": no screenshot");
             return shot;
         }
+        // BIG_SCREEN_SHOTS=folder keeps the last shot of every moment there.
+        if (const QString keep = qEnvironmentVariable("BIG_SCREEN_SHOTS"); !keep.isEmpty())
+            shot.save(QDir(keep).filePath(QString(moment).replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")),
+                                                                  QStringLiteral("-")) +
+                                          QStringLiteral(".png")));
         const QRect drawn = OffTheTable(shot);
         if (drawn.isEmpty() || !faulted.insert(moment).second)
             return shot;
@@ -92,7 +97,9 @@ TEST(BigScreen, AWholeHandDrawsNothingBesideTheTable)
                       .arg(file);
         return shot;
     };
-    const auto pauseLines = [](const QStringList& trace) { return trace.filter(QRegularExpression(QStringLiteral("^pause\t"))); };
+    const auto pauseLines = [](const QStringList& trace) {
+        return trace.filter(QRegularExpression(QStringLiteral("^pause\t")));
+    };
 
     QElapsedTimer sinceBoard;
     int pausesSeen = 0;
@@ -122,22 +129,21 @@ TEST(BigScreen, AWholeHandDrawsNothingBesideTheTable)
         return sinceBoard.isValid() && sinceBoard.elapsed() > 1000;
     };
     ASSERT_TRUE(WaitUntil(done, 90000)) << h.Trace().join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail"))) << h.Server().Lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")))
+        << h.Server().Lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 
-    // Every moment of the hand was looked at: the seat-wind draw and the
-    // dice in their pauses, the hand start, the pao dialog, the deal, the
-    // discards in the centre, the claims, the reveal and the board.
+    // Every moment of the hand was looked at: the seat-wind draw, the two
+    // throws, the deal and the chi's bubble in their pauses (the first of
+    // them checked above), the pao dialog, the deal, the discards in the
+    // centre, the claim offers and their time-outs, the reveal and the board.
     QStringList seen;
     for (const auto& [moment, n] : shots)
         seen << QStringLiteral("%1 x%2").arg(moment).arg(n);
-    const auto shotAfter = [&](int code) { return shots.count(QStringLiteral("after dispatched\t%1").arg(code)) > 0; };
-    // The first pause is the seat-wind draw's: its four backs lie in the
-    // middle of the table, not of the screen.
-    EXPECT_EQ(backsOnTable, 4);
-    EXPECT_GE(pausesSeen, 4) << seen.join(QLatin1Char('\n')).toStdString();
-    for (int code : {41, 4, 26, 1, 5, 2, 6, 7, 15, 17})
-        EXPECT_TRUE(shotAfter(code)) << code << "\n" << seen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(pausesSeen, 6) << seen.join(QLatin1Char('\n')).toStdString();
+    for (int code : {26, 1, 2, 6, 15, 17})
+        EXPECT_TRUE(shots.count(QStringLiteral("after dispatched\t%1").arg(code)) > 0)
+            << code << "\n" << seen.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -135,13 +135,15 @@ TEST(BigScreen, AWholeHandDrawsNothingBesideTheTable)
 
     // Every moment of the hand was looked at: the seat-wind draw, the two
     // throws, the deal and the chi's bubble in their pauses (the first of
-    // them checked above), the pao dialog, the deal, the discards in the
-    // centre, the claim offers and their time-outs, the reveal and the board.
+    // them checked above), the pao dialog, the deal, the claim offers and
+    // their time-outs with bob's discard in the centre, the reveal with
+    // alice's, and the board. (A message followed at the next tick, such as
+    // a discard or a claim, may pass between two shots.)
     QStringList seen;
     for (const auto& [moment, n] : shots)
         seen << QStringLiteral("%1 x%2").arg(moment).arg(n);
     EXPECT_GE(pausesSeen, 6) << seen.join(QLatin1Char('\n')).toStdString();
-    for (int code : {26, 1, 2, 6, 15, 17})
+    for (int code : {26, 1, 6, 15, 17})
         EXPECT_TRUE(shots.count(QStringLiteral("after dispatched\t%1").arg(code)) > 0)
             << code << "\n" << seen.join(QLatin1Char('\n')).toStdString();
 }

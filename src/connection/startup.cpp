@@ -134,6 +134,9 @@ void load()
     ConnectMainLoop();
     fillScreen(f);
     chooseScale(f);
+    if (!TableFillsScreen())
+        f.CoverBeyond(TableRect().toRect());
+    SetMessageBoxArea([] { return TableFillsScreen() ? QRect() : TableRectOnScreen(); });
 
     f.Gif2->SetVisible(false);
     const QString coin = CoinAnimationFile();

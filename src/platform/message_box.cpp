@@ -9,9 +9,26 @@ namespace jc {
 
 namespace {
 MessageBoxHandler handler;
+std::function<QRect()> boxArea;
+
+// Centred once its size is final, before it is mapped.
+class CentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        const QRect area = boxArea ? boxArea() : QRect();
+        if (!area.isEmpty())
+            move(area.center() - rect().center());
+    }
+};
 }
 
 void SetMessageBoxHandler(MessageBoxHandler h) { handler = std::move(h); }
+void SetMessageBoxArea(std::function<QRect()> area) { boxArea = std::move(area); }
 
 void MsgBox(const QString& text, const QString& title)
 {
@@ -21,7 +38,7 @@ void MsgBox(const QString& text, const QString& title)
         handler(text, shownTitle);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, shownTitle, text, QMessageBox::Ok);
+    CentredBox box(QMessageBox::NoIcon, shownTitle, text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MsgBox"));
     if (DiagnosticsAutoClose())
         DiagnosticsCloseSoon(&box);

@@ -4,6 +4,7 @@
 
 #include "platform/pictures.h"
 #include "shell/main_form.h"
+#include "table/layout.h"
 
 namespace jc {
 
@@ -72,13 +73,13 @@ std::unique_ptr<Image> mark(QWidget* w, float left, float top, float width, floa
     return img;
 }
 
-// Centred over the main window, in the windows' own units.
+// Centred over the table, in the windows' own units.
 void centre(Form& board)
 {
-    const QRect main = MainForm().Window()->frameGeometry();
+    const QRect table = TableRectOnScreen();
     const QSize size = board.Window()->frameGeometry().size();
-    const float top = static_cast<float>(main.height() - size.height()) / 2 + static_cast<float>(main.top());
-    const float left = static_cast<float>(main.width() - size.width()) / 2 + static_cast<float>(main.left());
+    const float top = static_cast<float>(table.height() - size.height()) / 2 + static_cast<float>(table.top());
+    const float left = static_cast<float>(table.width() - size.width()) / 2 + static_cast<float>(table.left());
     board.Window()->move(qRound(left), qRound(top));
 }
 

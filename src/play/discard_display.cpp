@@ -8,6 +8,7 @@
 #include "shell/sound.h"
 #include "table/data.h"
 #include "table/helpers.h"
+#include "table/layout.h"
 #include "table/reset.h"
 #include "table/tile_pictures.h"
 
@@ -48,9 +49,9 @@ void ShowDiscard(std::uint8_t seat, std::int16_t tile, std::int16_t)
         Data.LastDiscardImage = static_cast<std::int16_t>(image);
         SetTilePicture(image, 36 * pos + TileIndex(tile & 0xFF));
         // Centred by the size it had standing in the hand.
-        const float left = (f.Pic1->Width() - img.Width()) / 2;
-        const float top = (f.Pic1->Height() - img.Height()) / 2;
-        img.SetBounds(left, top, Data.TileW[static_cast<size_t>(pos)], Data.TileH[static_cast<size_t>(pos)]);
+        const QPointF at = CentredOnTable(img.Width(), img.Height());
+        img.SetBounds(static_cast<float>(at.x()), static_cast<float>(at.y()), Data.TileW[static_cast<size_t>(pos)],
+                      Data.TileH[static_cast<size_t>(pos)]);
         if (pos == 3)
             img.SendToBack();
         else

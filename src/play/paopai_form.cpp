@@ -8,6 +8,7 @@
 #include "platform/pictures.h"
 #include "shell/main_form.h"
 #include "table/data.h"
+#include "table/layout.h"
 
 namespace jc {
 
@@ -129,11 +130,11 @@ void ClosePaopai()
 void Paopai_Form_Load(PaopaiForm& form)
 {
     // Fully opaque on every system, so no translucency is set up; what is
-    // left is the place over the main window and staying above it.
+    // left is the place over the table and staying above the main window.
     QWidget* dialog = form.Window();
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QWidget* main = MainForm().Window();
-    const QRect m = main->geometry();
+    const QRect m = TableRectOnScreen();
     dialog->move(m.left() + (m.width() - dialog->width()) / 2, m.top() + (m.height() - dialog->height()) / 2);
     main->installEventFilter(form.KeepOnTopFilter());
     dialog->installEventFilter(form.KeepOnTopFilter());

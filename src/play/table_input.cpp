@@ -9,6 +9,7 @@
 #include "shell/sound.h"
 #include "table/data.h"
 #include "table/helpers.h"
+#include "table/layout.h"
 #include "table/reset.h"
 #include "table/tile_pictures.h"
 
@@ -242,8 +243,8 @@ void DiscardFromSlot(int slot)
 
     // Centred by its standing size, then laid down at the lying size.
     Image& img = f.MJ_Image(i);
-    img.SetBounds((f.Pic1->Width() - img.Width()) / 2, (f.Pic1->Height() - img.Height()) / 2, Data.TileW[0],
-                  Data.TileH[0]);
+    const QPointF at = CentredOnTable(img.Width(), img.Height());
+    img.SetBounds(static_cast<float>(at.x()), static_cast<float>(at.y()), Data.TileW[0], Data.TileH[0]);
     img.SendToBack();
 
     RemoveDiscardedTile(slot);

@@ -5,6 +5,7 @@
 #include "play/table_input.h"
 #include "shell/main_form.h"
 #include "table/data.h"
+#include "table/layout.h"
 #include "table/reset.h"
 #include "table/tile_pictures.h"
 
@@ -67,8 +68,9 @@ void TimeoutActDefault()
     Image& img = f.MJ_Image(e.Img);
     img.SetHeight(Data.TileH[0]);
     img.SetWidth(Data.TileW[0]);
-    img.SetTop((f.Pic1->Height() - img.Height()) / 2);
-    img.SetLeft((f.Pic1->Width() - img.Width()) / 2);
+    const QPointF at = CentredOnTable(img.Width(), img.Height());
+    img.SetTop(static_cast<float>(at.y()));
+    img.SetLeft(static_cast<float>(at.x()));
     img.SendToBack();
     --own.ConcealedCount;
 }

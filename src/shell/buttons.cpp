@@ -12,6 +12,7 @@
 #include "shell/talk_form.h"
 #include "shell/vos_set_form.h"
 #include "table/data.h"
+#include "table/layout.h"
 #include "table/reset.h"
 #include "table/tile_pictures.h"
 
@@ -54,9 +55,9 @@ void ReleaseHandButtons()
     }
 }
 
-void PlaceOverMainWindow(Form& form, double left, double top)
+void PlaceOverTable(Form& form, double left, double top)
 {
-    const QPoint origin = MainForm().Window()->geometry().topLeft();
+    const QPoint origin = TableRectOnScreen().topLeft();
     form.Window()->move(origin.x() + static_cast<int>(left), origin.y() + static_cast<int>(top));
 }
 
@@ -105,9 +106,9 @@ void soundSettingsClick()
         return;
     }
     dialog.Show();
-    const MainFormWindow& f = MainForm();
+    const QRect table = TableRectOnScreen();
     const QWidget* w = dialog.Window();
-    PlaceOverMainWindow(dialog, f.ScaleWidth() - 1.1 * w->width(), f.ScaleHeight() - 1.35 * w->height());
+    PlaceOverTable(dialog, table.width() - 1.1 * w->width(), table.height() - 1.35 * w->height());
 }
 
 void minimizeClick()

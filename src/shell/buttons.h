@@ -22,8 +22,8 @@ void MainForm_AnNiu_MouseMove(int index, int button, int shift, float x, float y
 void MainForm_Pic1_MouseMove(int button, int shift, float x, float y);
 void MainForm_Timer_donghua_Timer();
 
-// Places a pop-up at (left, top) in the main window's units.
+// Places a pop-up at (left, top) from the table's top-left corner.
 class Form;
-void PlaceOverMainWindow(Form& form, double left, double top);
+void PlaceOverTable(Form& form, double left, double top);
 
 } // namespace jc

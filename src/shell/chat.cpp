@@ -107,9 +107,9 @@ void ToggleTalk()
     }
     talk.ShowTopmost();
     if (Data.ScaleY < 1)
-        talk.PlaceOverMainForm(0.27, 0.60);
+        talk.PlaceOverTable(0.27, 0.60);
     else
-        talk.PlaceOverMainForm(0.30, 0.66);
+        talk.PlaceOverTable(0.30, 0.66);
 }
 
 void MainForm_Lbchat_Click() { ToggleTalk(); }
@@ -137,7 +137,7 @@ void ChatKeySeqOnTable(int keyCode)
     // Always the larger layout's place, whatever the scale.
     TalkForm& talk = Talk();
     talk.ShowTopmost();
-    talk.PlaceOverMainForm(0.30, 0.66);
+    talk.PlaceOverTable(0.30, 0.66);
 }
 
 void Talk_Text1_KeyDown(int keyCode)

@@ -8,6 +8,7 @@
 #include "platform/game_socket.h"
 #include "shell/main_form.h"
 #include "table/data.h"
+#include "table/layout.h"
 #include "table/reset.h"
 #include "table/tile_pictures.h"
 
@@ -74,9 +75,9 @@ void ToggleExitDialog()
         return;
     }
     ExitForm& d = frmExit();
-    const QRect main = MainForm().Window()->geometry();
+    const QRect table = TableRectOnScreen();
     QWidget* w = d.Window();
-    w->move(main.left() + (main.width() - w->width()) / 2, main.top() + (main.height() - w->height()) / 2);
+    w->move(table.left() + (table.width() - w->width()) / 2, table.top() + (table.height() - w->height()) / 2);
     d.Label2->SetVisible(warningShown());
     d.Show();
     Diagnose(QStringLiteral("exit dialog"), QStringLiteral("open at %1 %2").arg(w->x()).arg(w->y()));

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPalette>
+#include <QRegion>
 
 #include "platform/diagnostics.h"
 #include "platform/pictures.h"
@@ -168,6 +170,25 @@ MainFormWindow::MainFormWindow()
 }
 
 MainFormWindow::~MainFormWindow() = default;
+
+void MainFormWindow::CoverBeyond(const QRect& table)
+{
+    const QRegion beyond = QRegion(window_->rect()).subtracted(QRegion(table));
+    if (beyond.isEmpty())
+        return;  // an empty mask would cover it all
+    if (!cover_) {
+        cover_ = new QWidget(window_.get());
+        cover_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        cover_->setAutoFillBackground(true);
+        QPalette black = cover_->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        cover_->setPalette(black);
+    }
+    cover_->setGeometry(window_->rect());
+    cover_->setMask(beyond);
+    cover_->raise();
+    cover_->show();
+}
 
 int MainFormWindow::ScaleWidth() const { return window_->width(); }
 int MainFormWindow::ScaleHeight() const { return window_->height(); }

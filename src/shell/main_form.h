@@ -30,6 +30,12 @@ public:
     bool IsMinimized() const;
     void SetFocus();
 
+    // Covers the window beyond a table smaller than it, in black above every
+    // control, as the edge of a screen of the table's size would end it; the
+    // pointer passes through to the table.
+    void CoverBeyond(const QRect& table);
+    const QWidget* Cover() const { return cover_; }
+
     // Replaces the game socket (tests install a fake). Takes ownership.
     void SetSocket(std::unique_ptr<GameSocket> socket);
 
@@ -80,6 +86,7 @@ public:
 
 private:
     std::unique_ptr<QWidget> window_;
+    QWidget* cover_ = nullptr;  // owned by window_
     std::unique_ptr<GameSocket> socket_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/pictures.h"
 #include "shell/main_form.h"
 #include "table/data.h"
+#include "table/layout.h"
 
 namespace jc {
 
@@ -91,9 +92,9 @@ void MainForm_Tou_MouseMove(int index, int, int, float, float)
         if (player.Nickname.isEmpty())
             return;
         InformationForm& c = Information();
-        const MainFormWindow& f = MainForm();
-        const int width = f.ScaleWidth();
-        const int height = f.ScaleHeight();
+        const QRect table = TableRectOnScreen();
+        const int width = table.width();
+        const int height = table.height();
         double left, top;
         if (index == 0) {
             left = 0;
@@ -102,8 +103,7 @@ void MainForm_Tou_MouseMove(int index, int, int, float, float)
             left = static_cast<double>(((index - 1) * width) / 3);
             top = 0.11 * height;
         }
-        const QPoint origin = f.Window()->geometry().topLeft();
-        c.Window()->move(origin.x() + static_cast<int>(left), origin.y() + static_cast<int>(std::lround(top)));
+        c.Window()->move(table.left() + static_cast<int>(left), table.top() + static_cast<int>(std::lround(top)));
         const QStringList values = PlayerCardValues(player);
         for (int row = 0; row < 9; ++row)
             c.Inf(row).SetCaption(values[row]);

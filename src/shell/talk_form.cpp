@@ -9,6 +9,7 @@
 #include "shell/chat.h"
 #include "shell/keys.h"
 #include "shell/main_form.h"
+#include "table/layout.h"
 
 namespace jc {
 
@@ -63,7 +64,7 @@ TalkForm::TalkForm() : Form(QStringLiteral("聊天"), kWidth, kHeight), keys_(st
     Label1->SetHandCursor(true);
     Label1->onClick = [](int, int, float, float) { Talk_Label1_Click(); };
 
-    PlaceOverMainForm(0.30, 0.66);
+    PlaceOverTable(0.30, 0.66);
 }
 
 TalkForm::~TalkForm()
@@ -84,11 +85,11 @@ void TalkForm::ShowTopmost()
         Window()->raise();
 }
 
-void TalkForm::PlaceOverMainForm(double fractionX, double fractionY)
+void TalkForm::PlaceOverTable(double fractionX, double fractionY)
 {
-    const MainFormWindow& f = MainForm();
-    left_ = static_cast<int>(std::lround(fractionX * f.ScaleWidth()));
-    top_ = static_cast<int>(std::lround(fractionY * f.ScaleHeight()));
+    const QRectF table = TableRect();
+    left_ = static_cast<int>(std::lround(fractionX * table.width()));
+    top_ = static_cast<int>(std::lround(fractionY * table.height()));
     Window()->move(left_, top_);
 }
 

@@ -19,8 +19,8 @@ public:
     // Shows the window above every other one.
     void ShowTopmost();
     bool Topmost() const { return topmost_; }
-    // Left and Top at these fractions of the main window's width and height.
-    void PlaceOverMainForm(double fractionX, double fractionY);
+    // Left and Top at these fractions of the table's width and height.
+    void PlaceOverTable(double fractionX, double fractionY);
     int Left() const { return left_; }
     int Top() const { return top_; }
 

@@ -12,6 +12,7 @@
 #include "spectator/side_view.h"
 #include "table/data.h"
 #include "table/helpers.h"
+#include "table/layout.h"
 #include "table/reset.h"
 #include "table/tile_pictures.h"
 
@@ -78,8 +79,8 @@ void SideShowDiscard(std::uint8_t seat, std::int16_t tile, std::int16_t)
             if (!im || !Data.SpectatorLive)
                 return;
             const float w = Data.TileW[static_cast<size_t>(p)] * 1.2f, h = Data.TileH[static_cast<size_t>(p)] * 1.2f;
-            const PictureBox& table = *MainForm().Pic1;
-            im->SetBounds((table.Width() - w) / 2, (table.Height() - h) / 2, w, h);
+            const QPointF at = CentredOnTable(w, h);
+            im->SetBounds(static_cast<float>(at.x()), static_cast<float>(at.y()), w, h);
             if (p == 1 || p == 2)
                 im->BringToFront();
             else

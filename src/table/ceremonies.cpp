@@ -11,6 +11,7 @@
 #include "shell/sound.h"
 #include "table/data.h"
 #include "table/helpers.h"
+#include "table/layout.h"
 #include "table/tile_pictures.h"
 
 namespace jc {
@@ -136,8 +137,9 @@ void ShowSeatWindDraw(int w)
     MainFormWindow& f = MainForm();
     effectSound(3);
     const float tw = Data.TileW[0], th = Data.TileH[0];
-    const float x0 = std::nearbyint(f.Pic1->Width() / 2 - 2 * tw);
-    const float y0 = std::nearbyint(f.Pic1->Height() / 2 - th);
+    const QPointF row = CentredOnTable(4 * tw, 2 * th);
+    const float x0 = std::nearbyint(static_cast<float>(row.x()));
+    const float y0 = std::nearbyint(static_cast<float>(row.y()));
     for (int i = 0; i < 4; ++i) {
         Image& img = f.MJ_Image(i);
         img.SetHeight(th);

@@ -1,5 +1,6 @@
 #include "table/layout.h"
 
+#include "platform/system.h"
 #include "shell/main_form.h"
 #include "table/data.h"
 #include "table/tile_pictures.h"
@@ -24,6 +25,9 @@ constexpr Fraction kNid[4] = {{0.91, 0.173}, {0.02, 0.163}, {0.02, 0.5}, {0.02, 
 constexpr Fraction kCash[4] = {{0.941, 0.173}, {0.055, 0.163}, {0.055, 0.5}, {0.055, 0.83}};
 constexpr Fraction kLevel[4] = {{0.968, 0.173}, {0.08, 0.163}, {0.08, 0.5}, {0.08, 0.83}};
 constexpr Fraction kLocation = {0.87, 0.742};
+
+// The table the layout draws, from the window's top-left corner.
+QSizeF layoutTableSize() { return {1024.0 * Data.ScaleX, 768.0 * Data.ScaleY}; }
 
 float sx(float v) { return v * Data.ScaleX; }
 float sy(float v) { return v * Data.ScaleY; }
@@ -108,8 +112,8 @@ void LayoutPlayerLabels()
     MainFormWindow& f = MainForm();
     // Fractions of the layout's own table, drawn from the window's top-left
     // corner; a whole large screen would put the own name below the table.
-    const double width = 1024.0 * Data.ScaleX;
-    const double height = 768.0 * Data.ScaleY;
+    const double width = layoutTableSize().width();
+    const double height = layoutTableSize().height();
     for (int p = 0; p < 4; ++p) {
         placeAt(f.Nid(p), kNid[p], width, height);
         placeAt(f.Cash(p), kCash[p], width, height);
@@ -189,6 +193,34 @@ void LayoutActionsAndChat()
     f.Bird->SetBounds(sx(936), sy(680), sx(82), sy(80));
     f.WebBrowser1->SetVisible(false);
     f.WebBrowser1->SetBounds(f.Bird->Left() + 2, f.Bird->Top() + 2, sx(82), sy(80));
+}
+
+bool TableFillsScreen()
+{
+    const QSize screen = ScreenSize();
+    return screen == QSize(1024, 768) || screen == QSize(800, 600);
+}
+
+QRectF TableRect()
+{
+    const MainFormWindow& f = MainForm();
+    const QRectF window(0, 0, f.ScaleWidth(), f.ScaleHeight());
+    if (TableFillsScreen())
+        return window;
+    // A screen smaller than the table shows only part of it.
+    return QRectF(QPointF(0, 0), layoutTableSize()).intersected(window);
+}
+
+QRect TableRectOnScreen()
+{
+    const QRect table = TableRect().toRect();
+    return table.translated(MainForm().Window()->geometry().topLeft());
+}
+
+QPointF CentredOnTable(float width, float height)
+{
+    const QRectF table = TableRect();
+    return {table.left() + (table.width() - width) / 2, table.top() + (table.height() - height) / 2};
 }
 
 } // namespace jc

@@ -5,10 +5,13 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QThread>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace jc::systemtest {
 
@@ -69,6 +72,34 @@ QString ScenarioText(const QString& name)
 }
 
 QString SeatingScenario() { return ScenarioText(QStringLiteral("seating.scn")); }
+
+double Shown(const QImage& screen, const QImage& picture, QRect place, bool stretch)
+{
+    if (!stretch)
+        place.setSize(picture.size());
+    QImage drawn(place.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter p(&drawn);
+        if (stretch)
+            p.drawImage(drawn.rect(), picture);
+        else
+            p.drawImage(0, 0, picture);
+    }
+    int opaque = 0, same = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb want = drawn.pixel(x, y);
+            if (qAlpha(want) != 255)
+                continue;
+            ++opaque;
+            const QRgb got = screen.pixel(place.x() + x, place.y() + y);
+            if (std::abs(qRed(got) - qRed(want)) <= 8 && std::abs(qGreen(got) - qGreen(want)) <= 8 &&
+                std::abs(qBlue(got) - qBlue(want)) <= 8)
+                ++same;
+        }
+    return opaque ? static_cast<double>(same) / opaque : 0;
+}
 
 int Dispatched(const QStringList& trace, int code)
 {
@@ -163,6 +194,54 @@ ClientHarness::ClientHarness()
     env_.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
     env_.remove(QStringLiteral("QT_QPA_PLATFORM"));
     QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool ClientHarness::UseScreen(QSize size)
+{
+    // Xvfb picks a free display itself and prints its number once it accepts
+    // connections, so parallel tests never race for one.
+    const QString screen = QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height());
+    xvfb_ = std::make_unique<Peer>(QStringLiteral("Xvfb"),
+                                   QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                               QStringLiteral("-screen"), QStringLiteral("0"), screen,
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                               QStringLiteral("-noreset")},
+                                   env_);
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    QString display;
+    WaitUntil(
+        [&] {
+            for (const QString& l : xvfb_->Lines())
+                if (number.match(l).hasMatch())
+                    display = QLatin1Char(':') + l;
+            return !display.isEmpty() || !xvfb_->Running();
+        },
+        10000);
+    if (display.isEmpty())
+        return false;
+    env_.insert(QStringLiteral("DISPLAY"), display);
+    return true;
+}
+
+QImage ClientHarness::GrabScreen() const
+{
+    const QByteArray display = env_.value(QStringLiteral("DISPLAY")).toLatin1();
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    QImage shot;
+    if (!xcb_connection_has_error(c)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const int w = screen->width_in_pixels, h = screen->height_in_pixels;
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, static_cast<uint16_t>(w),
+                             static_cast<uint16_t>(h), ~0u),
+            nullptr);
+        // Depth 24 comes as four bytes a pixel, blue first.
+        if (reply && xcb_get_image_data_length(reply) >= w * h * 4)
+            shot = QImage(xcb_get_image_data(reply), w, h, w * 4, QImage::Format_RGB32).copy();
+        std::free(reply);
+    }
+    xcb_disconnect(c);
+    return shot;
 }
 
 void ClientHarness::SetBoxOpenTime(int ms)

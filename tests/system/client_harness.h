@@ -3,12 +3,16 @@
 // server, each as its own process on the test's X display.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
+#include <QSize>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
 
 namespace jc::systemtest {
 
@@ -42,6 +46,12 @@ class ClientHarness {
 public:
     ClientHarness();
 
+    // The processes started from now on draw on an X server of the
+    // harness's own with a screen of this size; false if it does not start.
+    bool UseScreen(QSize size);
+    // That screen as it stands (a null image on failure).
+    QImage GrabScreen() const;
+
     // The lobby window: prints what it receives and posts on command.
     Peer& StartLobby();
     // The game server playing a scenario; returns its port.
@@ -69,6 +79,7 @@ public:
 private:
     QTemporaryDir dir_;
     QProcessEnvironment env_;
+    std::unique_ptr<Peer> xvfb_;  // declared first: the last to stop
     std::unique_ptr<Peer> lobby_;
     std::unique_ptr<Peer> server_;
     std::vector<std::unique_ptr<Peer>> clients_;
@@ -98,8 +109,20 @@ QString ScenarioText(const QString& name);
 // The scenario that seats alice at a full table, without its final hold.
 QString SeatingScenario();
 
+// The share of the picture's opaque pixels that the screen shows at place,
+// the picture drawn there as the client draws it: stretched over the place,
+// or at its own size from the place's corner.
+double Shown(const QImage& screen, const QImage& picture, QRect place, bool stretch);
+
 // How many messages of this code the client's trace says it dispatched.
 int Dispatched(const QStringList& trace, int code);
+
+// Holds a process still while it lives.
+struct Stopped {
+    explicit Stopped(qint64 pid) : pid(static_cast<pid_t>(pid)) { ::kill(this->pid, SIGSTOP); }
+    ~Stopped() { ::kill(pid, SIGCONT); }
+    pid_t pid;
+};
 
 // Runs the event loop until done() holds or the time is up.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs);

@@ -5,12 +5,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
-#include <csignal>
-#include <cstdlib>
-#include <sys/types.h>
 
 #include "client_harness.h"
 
@@ -18,44 +14,6 @@ namespace jc::systemtest {
 namespace {
 
 QImage Gif(int id) { return QImage(QStringLiteral(JICHUAN_SOURCE_DIR "/resources/gif/%1.gif").arg(id)); }
-
-// The share of the picture's opaque pixels that the screen shows at place,
-// the picture drawn there as the client draws it: stretched over the place,
-// or at its own size from the place's corner.
-double Shown(const QImage& screen, const QImage& picture, QRect place, bool stretch)
-{
-    if (!stretch)
-        place.setSize(picture.size());
-    QImage drawn(place.size(), QImage::Format_ARGB32);
-    drawn.fill(Qt::transparent);
-    {
-        QPainter p(&drawn);
-        if (stretch)
-            p.drawImage(drawn.rect(), picture);
-        else
-            p.drawImage(0, 0, picture);
-    }
-    int opaque = 0, same = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x) {
-            const QRgb want = drawn.pixel(x, y);
-            if (qAlpha(want) != 255)
-                continue;
-            ++opaque;
-            const QRgb got = screen.pixel(place.x() + x, place.y() + y);
-            if (std::abs(qRed(got) - qRed(want)) <= 8 && std::abs(qGreen(got) - qGreen(want)) <= 8 &&
-                std::abs(qBlue(got) - qBlue(want)) <= 8)
-                ++same;
-        }
-    return opaque ? static_cast<double>(same) / opaque : 0;
-}
-
-// Holds a process still while it lives.
-struct Stopped {
-    explicit Stopped(qint64 pid) : pid(static_cast<pid_t>(pid)) { ::kill(this->pid, SIGSTOP); }
-    ~Stopped() { ::kill(pid, SIGCONT); }
-    pid_t pid;
-};
 
 class Pauses : public ::testing::Test {
 protected:

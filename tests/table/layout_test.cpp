@@ -1,6 +1,28 @@
+#include <QApplication>
 #include <QCursor>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "connection/startup.h"
+#include "platform/message_box.h"
+#include "play/boards.h"
+#include "play/discard_display.h"
+#include "play/paopai_form.h"
+#include "play/table_input.h"
+#include "play/timeout_action.h"
+#include "shell/buttons.h"
+#include "shell/chat.h"
+#include "shell/exit_form.h"
+#include "shell/player_card.h"
+#include "shell/talk_form.h"
+#include "shell/vos_set_form.h"
+#include "spectator/side_view.h"
+#include "table/ceremonies.h"
+#include "table/reset.h"
 #include "table_fixture.h"
 
 namespace jc {
@@ -241,6 +263,215 @@ TEST_P(ActionsAndChat, TileImagesAndDiceStore)
 }
 
 JC_BOTH_SCALES(ActionsAndChat);
+
+// ---- The table that the centre and the pop-ups are placed by ----
+
+// Start-up on a screen of the given size, as the lobby starts the client.
+class OnScreen : public test::TableTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    void SetUp() override
+    {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        TableTest::SetUp();
+        UnloadMainForm();
+        auto fake = std::make_unique<test::FakeSocket>();
+        socket = fake.get();
+        MainForm().SetSocket(std::move(fake));
+        SetProgramDirForTest(programDir.path());
+        SetScreenSizeForTest(GetParam());
+        SetCommandLineForTest(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$0$"));
+        MainForm_Form_Load();
+    }
+    void TearDown() override
+    {
+        SetMessageBoxArea(nullptr);
+        TableTest::TearDown();
+    }
+    // Where the table lies: the whole screen the table was drawn for, or
+    // the 800x600 one in the corner of any other.
+    QRect Table() const
+    {
+        const QSize s = GetParam();
+        const bool designed = s == QSize(1024, 768) || s == QSize(800, 600);
+        return designed ? QRect(QPoint(0, 0), s) : QRect(0, 0, 800, 600);
+    }
+    // A concealed row of n tiles at position p, each tile image at the
+    // given size, as a deal leaves it.
+    void Row(int p, int n, float w, float h)
+    {
+        SeatState& s = Data.SeatRec[static_cast<size_t>(p)];
+        s.FirstConcealed = 0;
+        s.ConcealedCount = static_cast<std::int16_t>(n);
+        for (int i = 0; i < n; ++i) {
+            TileEntry& e = s.Hand[static_cast<size_t>(i)];
+            e.Img = static_cast<std::int16_t>(20 * p + i);
+            e.Tile = 0x41;
+            MainForm().MJ_Image(e.Img).SetBounds(10, 10, w, h);
+        }
+    }
+    QTemporaryDir programDir;
+};
+
+// The centre of the message box MsgBox shows, or of a plain box shown as
+// the system places it.
+QPoint BoxCentre(bool plain)
+{
+    QPoint centre;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            centre = box->geometry().center();
+            box->done(0);
+        }
+    });
+    if (plain) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("警告"), QStringLiteral("本桌游戏已结束"), QMessageBox::Ok);
+        box.exec();
+    } else {
+        MsgBox(QStringLiteral("本桌游戏已结束"), QStringLiteral("警告"));
+    }
+    return centre;
+}
+
+TEST_P(OnScreen, PopUpsStandOverTheTable)
+{
+    const QRect t = Table();
+    const bool small = Data.ScaleX < 1;
+    const auto centredAt = [&](const QSize& size) {
+        return t.topLeft() + QPoint((t.width() - size.width()) / 2, (t.height() - size.height()) / 2);
+    };
+    const auto expectCentred = [&](QWidget* w, const char* name) {
+        const QPoint d = w->frameGeometry().center() - t.center();
+        EXPECT_LE(std::abs(d.x()), 1) << name;
+        EXPECT_LE(std::abs(d.y()), 1) << name;
+    };
+
+    expectCentred(Score().Window(), "settlement board");
+    expectCentred(Hero().Window(), "hand-history board");
+    QWidget* pao = Paopai().Window();
+    EXPECT_EQ(pao->pos(), centredAt(pao->size())) << "pao dialog";
+    ToggleExitDialog();
+    QWidget* exit = frmExit().Window();
+    EXPECT_EQ(exit->pos(), centredAt(exit->size())) << "exit dialog";
+
+    MainForm_AnNiu_Click(3);
+    QWidget* sound = VosSet().Window();
+    ASSERT_TRUE(VosSet().Visible());
+    EXPECT_EQ(sound->pos(), t.topLeft() + QPoint(static_cast<int>(t.width() - 1.1 * sound->width()),
+                                                 static_cast<int>(t.height() - 1.35 * sound->height())))
+        << "sound dialog";
+
+    ToggleTalk();
+    ASSERT_TRUE(Talk().Visible());
+    EXPECT_EQ(Talk().Window()->pos(), QPoint(static_cast<int>(std::lround((small ? 0.27 : 0.30) * t.width())),
+                                             static_cast<int>(std::lround((small ? 0.60 : 0.66) * t.height()))))
+        << "chat window";
+
+    struct Card {
+        int seat;
+        QPoint at;
+    } cards[] = {
+        {0, {0, static_cast<int>(std::lround((small ? 0.30 : 0.42) * t.height()))}},
+        {1, {0, static_cast<int>(std::lround(0.11 * t.height()))}},
+        {2, {t.width() / 3, static_cast<int>(std::lround(0.11 * t.height()))}},
+        {3, {2 * t.width() / 3, static_cast<int>(std::lround(0.11 * t.height()))}},
+    };
+    for (const Card& c : cards) {
+        Data.Player[static_cast<size_t>(c.seat)].Nickname = QStringLiteral("x");
+        MainForm_Tou_MouseMove(c.seat, 0, 0, 1, 1);
+        ASSERT_TRUE(Information().Visible());
+        EXPECT_EQ(Information().Window()->pos(), t.topLeft() + c.at) << "player card " << c.seat;
+        MainForm_Pic1_MouseMove(0, 0, 300, 300);
+    }
+
+    // A message box over the table's centre, to a pixel or two of the size
+    // it settles at once shown; on a screen the table fills, where the
+    // system puts any box.
+    SetMessageBoxHandler(nullptr);
+    if (t.size() == GetParam()) {
+        EXPECT_EQ(BoxCentre(false), BoxCentre(true));
+    } else {
+        const QPoint d = BoxCentre(false) - t.center();
+        EXPECT_LE(std::abs(d.x()), 2) << "message box";
+        EXPECT_LE(std::abs(d.y()), 2) << "message box";
+    }
+}
+
+TEST_P(OnScreen, TheCentreIsTheTables)
+{
+    MainFormWindow& f = MainForm();
+    const QPointF mid = QRectF(Table()).center();
+    const auto expectCentredAt = [&](const Image& img, float w, float h, const char* name) {
+        EXPECT_FLOAT_EQ(img.Left(), static_cast<float>(mid.x() - w / 2)) << name;
+        EXPECT_FLOAT_EQ(img.Top(), static_cast<float>(mid.y() - h / 2)) << name;
+    };
+    Data.SeatRec[0].SeatBit = 1;  // bob (2) on the right, carol (4) at the top
+
+    // The seat-wind draw: four lying tiles side by side round the middle.
+    Data.TileW[0] = ScaledX(36);
+    Data.TileH[0] = ScaledY(50);
+    const float tw = Data.TileW[0], th = Data.TileH[0];
+    float drawLeft = 0, drawTop = 0;
+    clock.onSleep = [&](double) {
+        drawLeft = f.MJ_Image(0).Left();
+        drawTop = f.MJ_Image(0).Top();
+    };
+    ShowSeatWindDraw(0);
+    EXPECT_FLOAT_EQ(drawLeft, std::nearbyint(static_cast<float>(mid.x()) - 2 * tw));
+    EXPECT_FLOAT_EQ(drawTop, std::nearbyint(static_cast<float>(mid.y()) - th));
+    clock.onSleep = nullptr;
+
+    // The discards, centred by the size they stood at.
+    Row(3, 5, 27, 52);
+    ShowDiscard(2, 0x41, 0);
+    expectCentredAt(f.MJ_Image(Data.LastDiscardImage), 27, 52, "the right seat's discard");
+    Row(0, 14, 38, 61);
+    Data.ReplySent = true;
+    DiscardFromSlot(13);
+    expectCentredAt(f.MJ_Image(13), 38, 61, "the own discard");
+    Row(0, 14, 38, 61);
+    TimeoutActDefault();
+    expectCentredAt(f.MJ_Image(13), tw, th, "the time-out's discard");
+
+    // The spectator's enlarged discard, seen while it pauses there.
+    Data.Spectating = true;
+    Data.SpectatorLive = true;
+    Row(2, 5, 23, 39);
+    float w = 0, h = 0, left = 0, top = 0;
+    clock.onSleep = [&](double) {
+        const Image& img = f.MJ_Image(44);
+        w = img.Width();
+        h = img.Height();
+        left = img.Left();
+        top = img.Top();
+    };
+    SideShowDiscard(4, 0x41, 0);
+    EXPECT_GT(w, 0);
+    EXPECT_FLOAT_EQ(left, static_cast<float>(mid.x() - w / 2));
+    EXPECT_FLOAT_EQ(top, static_cast<float>(mid.y() - h / 2));
+}
+
+TEST_P(OnScreen, WhatLiesBeyondTheTableIsCoveredAndLetsThePointerThrough)
+{
+    MainFormWindow& f = MainForm();
+    const QWidget* cover = f.Cover();
+    if (Table().size() == GetParam()) {
+        EXPECT_EQ(cover, nullptr);
+        return;
+    }
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(cover->isVisibleTo(f.Window()));
+    EXPECT_EQ(cover->mask(), QRegion(f.Window()->rect()).subtracted(QRegion(Table())));
+    EXPECT_TRUE(cover->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // Above the table area, so a control laid past the table's edge is cut there.
+    const QObjectList& layers = f.Window()->children();
+    EXPECT_GT(layers.indexOf(const_cast<QWidget*>(cover)), layers.indexOf(f.Pic1->Widget()));
+}
+
+INSTANTIATE_TEST_SUITE_P(, OnScreen, ::testing::Values(QSize(1024, 768), QSize(800, 600), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return "At" + std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
+                         });
 
 } // namespace
 } // namespace jc

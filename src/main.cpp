@@ -18,8 +18,8 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     jc::InstallTableFont(jc::ProgramDir() + QLatin1Char('/') + QLatin1String(jc::kTableFontFile));
+    // No display name: Qt would add it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("jichuan-mahjong"));
-    QApplication::setApplicationDisplayName(QStringLiteral("霁川麻将"));
     QApplication::setQuitOnLastWindowClosed(false);
     jc::MainForm().onUnload = jc::MainForm_Form_Unload;
     jc::MainForm_Form_Load();

@@ -3,16 +3,23 @@
 #include <QApplication>
 
 #include "connection/startup.h"
+#include "platform/diagnostics.h"
 #include "platform/system.h"
 #include "platform/table_font.h"
+#include "platform/x11_connection.h"
 #include "shell/main_form.h"
 
 int main(int argc, char* argv[])
 {
+    // Qt aborts where it finds no display: say so in a line and fail plainly.
+    if (const QString missing = jc::MissingDisplay(argc, argv); !missing.isEmpty()) {
+        jc::TellDeveloper(QStringLiteral("no display"), missing);
+        return 1;
+    }
     QApplication app(argc, argv);
     jc::InstallTableFont(jc::ProgramDir() + QLatin1Char('/') + QLatin1String(jc::kTableFontFile));
+    // No display name: Qt would add it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("jichuan-mahjong"));
-    QApplication::setApplicationDisplayName(QStringLiteral("霁川麻将"));
     QApplication::setQuitOnLastWindowClosed(false);
     jc::MainForm().onUnload = jc::MainForm_Form_Unload;
     jc::MainForm_Form_Load();

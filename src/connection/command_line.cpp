@@ -1,6 +1,6 @@
 #include "connection/command_line.h"
 
-#include "platform/runtime_error.h"
+#include "connection/frames.h"
 
 #include <cmath>
 
@@ -20,24 +20,61 @@ QString trimBlanks(const QString& s)
     return s.mid(a, b - a);
 }
 
-long long parseWhole(const QString& field, long long lo, long long hi, const char* what)
+// The value as it is shown in the refusal: quoted, on one line.
+QString quoted(QString value)
+{
+    for (QChar& c : value)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char('?');
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
+[[noreturn]] void refuse(const char* field, const QString& value, const char* why)
+{
+    throw RefusedField(QString::fromLatin1(field) + QLatin1Char(' ') + quoted(value) +
+                       QStringLiteral(" refused: ") + QString::fromLatin1(why));
+}
+
+// A password, or text that may hold one: the refusal names the field only.
+[[noreturn]] void refuseWithheld(const char* field, const QString& why)
+{
+    throw RefusedField(QString::fromLatin1(field) + QStringLiteral(" refused (value withheld): ") + why);
+}
+
+long long parseWhole(const QString& field, long long lo, long long hi, const char* name)
 {
     const QString v = trimBlanks(field);
     bool ok = false;
     const long long n = v.toLongLong(&ok, 10);
-    if (!ok || n < lo || n > hi)
-        throw RuntimeError(std::string("bad ") + what + " field");
+    if (!ok || n < lo || n > hi) {
+        const std::string why = "not a whole number " + std::to_string(lo) + ".." + std::to_string(hi);
+        refuse(name, field, why.c_str());
+    }
     return n;
+}
+
+QString tooLong(qsizetype size, int most)
+{
+    return QStringLiteral("%1 characters, at most %2").arg(size).arg(most);
+}
+
+// The account and the password go into the login frame one byte a character.
+void checkLoginText(const char* field, const QString& v, int most, bool secret)
+{
+    if (v.size() > most)
+        refuseWithheld(field, tooLong(v.size(), most));
+    if (IsSingleByteText(v))
+        return;
+    if (secret)
+        refuseWithheld(field, QStringLiteral("a character does not fit one byte"));
+    refuse(field, v, "a character does not fit one byte");
 }
 
 } // namespace
 
-int ParsePort(const QString& field) { return static_cast<int>(parseWhole(field, 1, 65535, "port")); }
+RefusedField::RefusedField(const QString& text) : RuntimeError(text.toStdString()), text_(text) {}
 
-int ParseSmallInt(const QString& field)
-{
-    return static_cast<int>(parseWhole(field, -32768, 32767, "number"));
-}
+int ParsePort(const QString& field) { return static_cast<int>(parseWhole(field, 1, 65535, "port")); }
 
 std::optional<CommandLine> ParseCommandLine(const QString& text)
 {
@@ -54,8 +91,14 @@ std::optional<CommandLine> ParseCommandLine(const QString& text)
         const QString v = s.left(j);
         const QString rest = s.mid(j + 1);
         switch (field) {
-        case 1: c.account = v; break;
-        case 2: c.password = v; break;
+        case 1:
+            checkLoginText("account", v, MaxLoginAccount, false);
+            c.account = v;
+            break;
+        case 2:
+            checkLoginText("password", v, MaxLoginPassword, true);
+            c.password = v;
+            break;
         case 3: c.serverHost = v; break;
         case 4: c.serverPort = ParsePort(v); break;
         case 5:
@@ -63,17 +106,23 @@ std::optional<CommandLine> ParseCommandLine(const QString& text)
             c.location = v;
             if (c.spectating) {
                 bool ok = false;
-                c.watchedUserId = trimBlanks(rest).toDouble(&ok);
+                const QString id = trimBlanks(rest);
+                c.watchedUserId = id.toDouble(&ok);
                 // "nan", "inf" and fractions convert, but no user has such an id.
-                if (!ok || !std::isfinite(c.watchedUserId) || std::trunc(c.watchedUserId) != c.watchedUserId)
-                    throw RuntimeError("spectator user id is not a whole number");
+                if (!ok || !std::isfinite(c.watchedUserId) || std::trunc(c.watchedUserId) != c.watchedUserId) {
+                    // With a "$" in it, the text runs on into the proxy fields
+                    // of a line that lost its last "$": the proxy password may be there.
+                    if (id.contains(QLatin1Char('$')))
+                        refuseWithheld("user id", QStringLiteral("not a whole number, and it holds further fields"));
+                    refuse("user id", id, "not a whole number");
+                }
             }
             break;
         case 6:
+            c.proxyKind = static_cast<int>(parseWhole(v, -32768, 32767, "proxy kind"));
             // Only a direct connection (0) and SOCKS5 (5) exist.
-            c.proxyKind = ParseSmallInt(v);
             if (c.proxyKind != 0 && c.proxyKind != 5)
-                throw RuntimeError("unknown proxy kind");
+                refuse("proxy kind", v, "neither 0 (direct) nor 5 (SOCKS5)");
             break;
         case 7: c.proxyHost = v; break;
         case 8:
@@ -82,19 +131,19 @@ std::optional<CommandLine> ParseCommandLine(const QString& text)
             break;
         case 9:
             if (v.size() > 255)
-                throw RuntimeError("proxy user name too long");
+                refuseWithheld("proxy user", tooLong(v.size(), 255));
             c.proxyUser = v;
             break;
         case 10:
             if (v.size() > 255)
-                throw RuntimeError("proxy password too long");
+                refuseWithheld("proxy password", tooLong(v.size(), 255));
             c.proxyPassword = v;
             break;
         }
         s = rest;
     }
     if (c.proxyKind == 5 && c.proxyPort == 0)
-        throw RuntimeError("proxy port missing");
+        refuse("proxy port", QString::number(c.proxyPort), "a SOCKS5 proxy needs a port 1..65535");
     return c;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/runtime_error.h"
+
 namespace jc {
 
 struct CommandLine {
@@ -22,13 +24,23 @@ struct CommandLine {
     double watchedUserId = 0;
 };
 
+// A field the client cannot use. The text names the field and its value,
+// or only the field where the value is, or may hold, a password.
+class RefusedField : public RuntimeError {
+public:
+    explicit RefusedField(const QString& text);
+    const QString& Text() const { return text_; }
+
+private:
+    QString text_;
+};
+
 // Parses the argument text. Returns nothing for an empty line (after
-// trimming blanks); throws RuntimeError for a field that does not convert.
+// trimming blanks); throws RefusedField for a field that does not convert,
+// or an account or password that the login frame cannot hold.
 std::optional<CommandLine> ParseCommandLine(const QString& text);
 
 // A port field: a whole number 1..65535.
 int ParsePort(const QString& field);
-// A whole number in the 16-bit signed range, as the proxy kind is.
-int ParseSmallInt(const QString& field);
 
 } // namespace jc

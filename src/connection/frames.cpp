@@ -22,18 +22,32 @@ void appendToSendRing(const MsgFrame& f)
     }
 }
 
+// GBK writes "?" for a character it has none for: that is no fit either.
+bool fitsOneByte(QChar ch, const QByteArray& bytes)
+{
+    return bytes.size() == 1 && !(ch.unicode() >= 0x80 && bytes == "?");
+}
+
 // One byte per character of the code page; anything wider does not fit.
 void putSingleByteText(MsgFrame& f, int offset, const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QByteArray b = CharBytes(text.at(i));
-        if (b.size() != 1 || (text.at(i).unicode() >= 0x80 && b == "?"))
+        if (!fitsOneByte(text.at(i), b))
             throw RuntimeError("character does not fit one byte");
         f[static_cast<size_t>(offset + i)] = static_cast<std::uint8_t>(b[0]);
     }
 }
 
 } // namespace
+
+bool IsSingleByteText(const QString& text)
+{
+    for (QChar ch : text)
+        if (!fitsOneByte(ch, CharBytes(ch)))
+            return false;
+    return true;
+}
 
 QByteArray FrameBytes(const MsgFrame& frame)
 {
@@ -80,7 +94,7 @@ void ReadPacket()
 
 MsgFrame BuildLoginFrame(const QString& account, const QString& password)
 {
-    if (account.size() > 256 || password.size() > 240)
+    if (account.size() > MaxLoginAccount || password.size() > MaxLoginPassword)
         throw RuntimeError("login text too long");
     MsgFrame f{};
     f[3] = MsgLogin;

@@ -19,6 +19,11 @@ void ReadPacket();
 // 32. Throws RuntimeError for a character that does not fit one byte or a
 // text that would run past the frame.
 MsgFrame BuildLoginFrame(const QString& account, const QString& password);
+// The longest account and password the login frame holds, in characters.
+constexpr int MaxLoginAccount = 256;
+constexpr int MaxLoginPassword = 240;
+// True when every character of text takes one byte of the code page.
+bool IsSingleByteText(const QString& text);
 
 // The frame as it goes on the wire.
 QByteArray FrameBytes(const MsgFrame& frame);

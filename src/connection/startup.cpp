@@ -7,6 +7,7 @@
 #include "connection/lobby.h"
 #include "connection/main_loop.h"
 #include "connection/proxy.h"
+#include "platform/diagnostics.h"
 #include "platform/message_box.h"
 #include "platform/pictures.h"
 #include "platform/runtime_error.h"
@@ -168,7 +169,14 @@ void load()
     Data.LastDiscardImage = -1;
     Data.BlinkPrevImage = -1;
 
-    std::optional<CommandLine> line = ParseCommandLine(CommandLineText());
+    std::optional<CommandLine> line;
+    try {
+        line = ParseCommandLine(CommandLineText());
+    } catch (const RefusedField& refused) {
+        // The lobby sees the plain error exit; whoever runs the client learns why.
+        TellDeveloper(QStringLiteral("refused"), QStringLiteral("command line: ") + refused.Text());
+        throw;
+    }
     if (!line) {
         MsgBox(QStringLiteral("本游戏需从游戏大厅中启动！"), kWarning);
         EndProgram();

@@ -15,9 +15,36 @@
 
 namespace jc {
 
+namespace {
+
+// ALSA prints a line on stderr for each step of a device it cannot open.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Puts an error handler on ALSA, if it is there to be used; nullptr gives it its own back.
+void setAlsaErrorHandler(AlsaErrorHandler handler)
+{
+    using SetHandler = int (*)(AlsaErrorHandler);
+    static const SetHandler set = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        return lib ? reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")) : nullptr;
+    }();
+    if (set)
+        set(handler);
+}
+
+} // namespace
+
 std::unique_ptr<AudioDevice> AudioDevice::Open()
 {
+    // A machine without a sound device is told in one line by the caller,
+    // not in the libraries' own. OpenAL reads its level at its first call;
+    // a developer who sets ALSOFT_LOGLEVEL still gets its messages.
+    if (qEnvironmentVariableIsEmpty("ALSOFT_LOGLEVEL"))
+        qputenv("ALSOFT_LOGLEVEL", "0");
+    setAlsaErrorHandler(ignoreAlsaError);
     ALCdevice* device = alcOpenDevice(nullptr);
+    setAlsaErrorHandler(nullptr);
     if (!device)
         return nullptr;
     auto* opened = new (std::nothrow) AudioDevice(device, nullptr);

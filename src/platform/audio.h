@@ -10,7 +10,8 @@ namespace jc {
 class AudioDevice {
 public:
     // Opens the default output device; null when the machine has none that
-    // opens. Its mixer starts with the first sound.
+    // opens, without the sound libraries' own lines on stderr. Its mixer
+    // starts with the first sound.
     static std::unique_ptr<AudioDevice> Open();
     // Starts the mixer (a current context) if it is not running; false when
     // the device refuses it.

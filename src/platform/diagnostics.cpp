@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QTimer>
+#include <cstdio>
 
 namespace jc {
 
@@ -35,6 +36,15 @@ void Diagnose(const QString& kind, const QString& detail)
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     f->write(line.toUtf8() + '\n');
     f->flush();
+}
+
+void TellDeveloper(const QString& kind, const QString& text)
+{
+    QString line = QStringLiteral("jichuan-mahjong: ") + text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fputs((line.toUtf8() + '\n').constData(), stderr);
+    std::fflush(stderr);
+    Diagnose(kind, text);
 }
 
 bool DiagnosticsAutoClose() { return !qgetenv("JICHUAN_DIAG_AUTOCLOSE").isEmpty(); }

@@ -8,6 +8,9 @@ class QDialog;
 namespace jc {
 
 void Diagnose(const QString& kind, const QString& detail);
+// A line for whoever runs the client: on stderr after the program's name,
+// and in the trace under kind. It must never carry a password.
+void TellDeveloper(const QString& kind, const QString& text);
 // JICHUAN_DIAG_AUTOCLOSE=ms: message boxes close themselves after ms, so a
 // test of the real binary is not left waiting for a click.
 bool DiagnosticsAutoClose();

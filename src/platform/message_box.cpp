@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/diagnostics.h"
 
@@ -32,7 +33,7 @@ void SetMessageBoxArea(std::function<QRect()> area) { boxArea = std::move(area);
 
 void MsgBox(const QString& text, const QString& title)
 {
-    const QString shownTitle = title.isEmpty() ? QApplication::applicationDisplayName() : title;
+    const QString shownTitle = title.isEmpty() ? QStringLiteral("霁川麻将") : title;
     Diagnose(QStringLiteral("msgbox"), shownTitle + QLatin1Char('\t') + text);
     if (handler) {
         handler(text, shownTitle);
@@ -40,6 +41,7 @@ void MsgBox(const QString& text, const QString& title)
     }
     CentredBox box(QMessageBox::NoIcon, shownTitle, text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MsgBox"));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     if (DiagnosticsAutoClose())
         DiagnosticsCloseSoon(&box);
     box.exec();

@@ -1,5 +1,5 @@
 #pragma once
-// Modal message boxes with an OK button. Tests and the diagnostics hook can
+// Modal message boxes with one button, 确定. Tests and the diagnostics hook can
 // replace how a box is shown.
 #include <QRect>
 #include <QString>
@@ -7,8 +7,8 @@
 
 namespace jc {
 
-// Shows text with a title and waits for OK. An empty title means the
-// program's default title.
+// Shows text with a title and waits for its button. An empty title means
+// the program's own, 霁川麻将.
 void MsgBox(const QString& text, const QString& title = QString());
 
 using MessageBoxHandler = std::function<void(const QString& text, const QString& title)>;

@@ -72,6 +72,9 @@ std::unique_ptr<Image> picture(QWidget* parent, float left, float top, float w, 
 PaopaiForm::PaopaiForm() : Form(QStringLiteral("跑牌"), 350, 200)
 {
     QWidget* w = Window();
+    // Its picture is its frame: no title bar, so no minimise or maximise box,
+    // which a window manager may offer whatever the window asks.
+    w->setWindowFlag(Qt::FramelessWindowHint);
     w->setFixedSize(350, 200);
     Background = std::make_unique<PictureBox>(w);
     Background->SetBounds(0, 0, 350, 200);

@@ -5,6 +5,7 @@
 
 #include "connection/player_info.h"
 #include "platform/audio.h"
+#include "platform/diagnostics.h"
 #include "platform/system.h"
 #include "table/data.h"
 
@@ -48,8 +49,10 @@ void InitDirectSound(QWidget* window)
         soundDevice.reset();
     }
     // Without a device the callers play no effects and no voices.
-    if (!soundDevice)
+    if (!soundDevice) {
         Data.ActionSoundOn = false;
+        TellDeveloper(QStringLiteral("sound"), QStringLiteral("no sound device opens: the table plays without sound"));
+    }
 }
 
 const SoundState& CurrentSound() { return current; }

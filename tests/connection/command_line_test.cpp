@@ -88,6 +88,79 @@ TEST(CommandLine, FieldsLandInTheirPlaces)
     EXPECT_EQ(c->proxyPassword, QStringLiteral("ppw"));
 }
 
+struct RefusalCase {
+    const char* line;
+    const char* text;  // what the refusal says
+};
+
+class CommandLineRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CommandLineRefusals, NameTheFieldAndTheValue)
+{
+    const RefusalCase& c = GetParam();
+    try {
+        ParseCommandLine(QString::fromUtf8(c.line));
+        ADD_FAILURE() << "accepted";
+    } catch (const RefusedField& e) {
+        EXPECT_EQ(e.Text(), QString::fromUtf8(c.text));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineRefusals,
+    ::testing::Values(
+        RefusalCase{"alice$pw$h$70000$l$", R"(port "70000" refused: not a whole number 1..65535)"},
+        RefusalCase{"alice$pw$h$$l$", R"(port "" refused: not a whole number 1..65535)"},
+        // A control character would break the line in two.
+        RefusalCase{"alice$pw$h$90\n00$l$", R"(port "90?00" refused: not a whole number 1..65535)"},
+        RefusalCase{"小明$pw$h$9000$l$", R"(account "小明" refused: a character does not fit one byte)"},
+        RefusalCase{"bob$pw$h$9000$l$abc", R"(user id "abc" refused: not a whole number)"},
+        RefusalCase{"a$p$h$9000$l$3$", R"(proxy kind "3" refused: neither 0 (direct) nor 5 (SOCKS5))"},
+        RefusalCase{"a$p$h$9000$l$x$", R"(proxy kind "x" refused: not a whole number -32768..32767)"},
+        RefusalCase{"a$p$h$9000$l$5$px$70000$$$", R"(proxy port "70000" refused: not a whole number 0..65535)"},
+        RefusalCase{"a$p$h$9000$l$5$px$0$$$", R"(proxy port "0" refused: a SOCKS5 proxy needs a port 1..65535)"}));
+
+// The password, the proxy password and text that may hold them are never
+// shown: the refusal names the field alone.
+TEST(CommandLine, ARefusalNeverShowsAPassword)
+{
+    const QString secret = QStringLiteral("s3cretZ");
+    const struct {
+        QString line;
+        const char* field;
+    } cases[] = {
+        {QStringLiteral("alice$") + secret + QStringLiteral("密$h$9000$l$"), "password refused"},
+        {QStringLiteral("alice$") + secret + QString(240, QLatin1Char('x')) + QStringLiteral("$h$9000$l$"),
+         "password refused"},
+        {QStringLiteral("a$p$h$9000$l$5$px$1080$u$") + secret + QString(250, QLatin1Char('x')) + QStringLiteral("$"),
+         "proxy password refused"},
+        // A proxied line that lost its last "$" reads as a spectator's whose
+        // user id runs on to the proxy password.
+        {QStringLiteral("a$p$h$9000$l$5$px$1080$u$") + secret, "user id refused"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseCommandLine(c.line);
+            ADD_FAILURE() << c.field << ": accepted";
+        } catch (const RefusedField& e) {
+            EXPECT_TRUE(e.Text().startsWith(QLatin1String(c.field))) << e.Text().toStdString();
+            EXPECT_FALSE(e.Text().contains(secret)) << e.Text().toStdString();
+            EXPECT_FALSE(QString::fromStdString(e.what()).contains(secret));
+        }
+    }
+}
+
+// The parse refuses exactly what the login frame cannot hold.
+TEST(CommandLine, AccountAndPasswordFitTheLoginFrame)
+{
+    const QString account256(256, QLatin1Char('a')), password240(240, QLatin1Char('p'));
+    EXPECT_NO_THROW(ParseCommandLine(account256 + QLatin1Char('$') + password240 + QStringLiteral("$h$9$l$")));
+    EXPECT_THROW(ParseCommandLine(account256 + QStringLiteral("a$p$h$9$l$")), RefusedField);
+    EXPECT_THROW(ParseCommandLine(QStringLiteral("a$") + password240 + QStringLiteral("p$h$9$l$")), RefusedField);
+    // GBK has no character for it: no byte at all, not one.
+    EXPECT_THROW(ParseCommandLine(QStringLiteral("a\U0001F600$p$h$9$l$")), RefusedField);
+}
+
 TEST(CommandLine, LongProxyCredentialsFail)
 {
     const QString longName(256, QLatin1Char('u'));

@@ -20,6 +20,12 @@
 namespace jc::fuzz {
 namespace {
 
+// A phase with state bits: the state byte of a seed.
+constexpr std::uint8_t operator|(Phase phase, StateBits bits)
+{
+    return static_cast<std::uint8_t>(static_cast<std::uint8_t>(phase) | static_cast<std::uint8_t>(bits));
+}
+
 // One valid frame of each code, as the server would send it to a client
 // seated at seat bit 1 while seat bit 1 deals.
 QString SnapshotLine()

@@ -387,7 +387,7 @@ TEST_F(TableInput, ASpectatorsClicksAndTimeOutSendNothing)
         const char* what;
         std::function<void()> act;
     } cases[] = {
-        {"discard click", [this] { Click(TileImage(4)); }},
+        {"discard click", [] { Click(TileImage(4)); }},
         {"chi button", [&f] { Click(f.Operation(ButtonChi)); }},
         {"peng button", [&f] { Click(f.Operation(ButtonPeng)); }},
         {"kong button", [&f] { Click(f.Operation(ButtonKong)); }},

@@ -331,9 +331,10 @@ TEST_F(SoundTest, AnyPcmWavPlaysAtItsOwnRate)
     }
 }
 
-// The device cannot be reopened in a process that has used it, so this runs
-// in a fresh process whose configuration names no existing back end.
-TEST(SoundDeathTest, DeviceThatWillNotOpenSwitchesActionSoundsOffWithoutAMessage)
+// The device cannot be reopened in a process that has used it, so each of
+// these runs in a fresh process whose configuration opens no device: the
+// only line on stderr is the client's own, the libraries' are kept quiet.
+void ExpectNoDeviceSaysSoInOneLine(const char* drivers, const char* alsaConfig)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -341,15 +342,23 @@ TEST(SoundDeathTest, DeviceThatWillNotOpenSwitchesActionSoundsOffWithoutAMessage
             const QString conf = Output().Path("none.conf");
             QFile f(conf);
             if (f.open(QIODevice::WriteOnly))
-                f.write("drivers = none\n");
+                f.write(QByteArray("drivers = ") + drivers + "\n");
             f.close();
             setenv("ALSOFT_CONF", QFile::encodeName(conf).constData(), 1);
-            setenv("ALSOFT_DRIVERS", "none", 1);
+            setenv("ALSOFT_DRIVERS", drivers, 1);
+            if (alsaConfig) {
+                const QString alsa = Output().Path("asound.conf");
+                QFile a(alsa);
+                if (a.open(QIODevice::WriteOnly))
+                    a.write(alsaConfig);
+                a.close();
+                setenv("ALSA_CONFIG_PATH", QFile::encodeName(alsa).constData(), 1);
+            }
             const QString tone = Output().Path("tone.wav");
             WriteSquare(tone, SF_FORMAT_PCM_16, 1, kRate, 0.02, 0.0);
 
             ResetData();
-            // Nothing may be written between the two marks, and no window opens.
+            // Between the two marks: the one line, and no window opens.
             std::fputs("sound:begin", stderr);
             InitDirectSound(nullptr);
             const bool offAfterInit = !Data.ActionSoundOn;
@@ -363,7 +372,19 @@ TEST(SoundDeathTest, DeviceThatWillNotOpenSwitchesActionSoundsOffWithoutAMessage
             const bool quiet = QApplication::topLevelWidgets().isEmpty();
             std::exit(offAfterInit && Data.ActionSoundOn && quiet ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "sound:beginsound:end");
+        ::testing::ExitedWithCode(0),
+        "sound:beginjichuan-mahjong: no sound device opens: the table plays without sound\nsound:end");
+}
+
+TEST(SoundDeathTest, NoBackEndSwitchesActionSoundsOffAndSaysSoOnce)
+{
+    ExpectNoDeviceSaysSoInOneLine("none", nullptr);
+}
+
+// As on a machine without a sound card: ALSA names a card that is not there.
+TEST(SoundDeathTest, AnAlsaDeviceThatWillNotOpenSaysSoOnce)
+{
+    ExpectNoDeviceSaysSoInOneLine("alsa", "pcm.!default { type hw card \"nosuchcard\" }\n");
 }
 
 TEST(SoundFilesTest, PathsFollowTheProgramDirectory)

@@ -30,6 +30,8 @@ public:
     void Write(const QString& line);
     bool WaitForExit(int timeoutMs = 10000);
     int ExitCode() const { return process_.exitCode(); }
+    // Ended by a signal (an abort) rather than by exiting.
+    bool Crashed() const { return process_.exitStatus() == QProcess::CrashExit; }
     qint64 Pid() const { return process_.processId(); }
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     const QStringList& Lines() const { return lines_; }

@@ -29,6 +29,20 @@ QString RunTool(const QString& program, const QStringList& args)
 
 QString Xdotool(const QStringList& args) { return RunTool(QStringLiteral("xdotool"), args); }
 
+// A property of a window as xprop prints it after "= ", texts in UTF-8.
+QString XProperty(const QString& window, const char* name)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QString::fromLatin1(name)});
+    p.waitForFinished(10000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    const qsizetype eq = out.indexOf(QLatin1String(" = "));
+    return eq < 0 ? QString() : out.mid(eq + 3);
+}
+
 enum class WindowManager { None, Openbox };
 
 class Shell : public ::testing::TestWithParam<WindowManager> {
@@ -136,13 +150,14 @@ protected:
         static const QRegularExpression state(QStringLiteral("Map State: (\\w+)"));
         return state.match(RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})).captured(1);
     }
-    // The client's pop-up of that title (the window system adds the
-    // program's name after it), when it is on the screen.
-    bool PopUpShown(const QString& title)
+    // The client's pop-up whose title begins so, when it is on the screen.
+    bool PopUpShown(const QString& title) { return !PopUp(title).isEmpty(); }
+    QString PopUp(const QString& title)
     {
-        const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                     QLatin1Char('^') + title});
-        return !ids.isEmpty();
+        return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QLatin1Char('^') + title})
+            .split(QLatin1Char('\n'))
+            .value(0);
     }
     void Shot(const QString& what)
     {
@@ -222,6 +237,48 @@ TEST_P(ShellUnderWindowManager, F1AndRestoreTwentyTimesInARow)
     EXPECT_TRUE(h.Client().Running());
 }
 
+// Under a window manager the captions are the forms' own, in both of the
+// names it reads, with nothing after them.
+TEST_P(ShellUnderWindowManager, EveryWindowIsCaptionedAsItsFormAlone)
+{
+    StartSeated(QStringLiteral("send MsgPao seat=2 v1=0 v3=2\nhold\n"));
+    ASSERT_TRUE(WaitUntil([&] { return PopUpShown(QStringLiteral("跑牌")); }, 5000));
+    Click(648 + 27, 731 + 15);  // 战绩
+    ASSERT_TRUE(WaitUntil([&] { return PopUpShown(QStringLiteral("战绩板")); }, 5000));
+    Click(718 + 27, 731 + 15);  // 英雄榜
+    ASSERT_TRUE(WaitUntil([&] { return PopUpShown(QStringLiteral("英雄榜")); }, 5000));
+    const struct {
+        QString id;
+        const char* caption;
+    } windows[] = {
+        {window, "霁川麻将"},
+        {PopUp(QStringLiteral("战绩板")), "战绩板"},
+        {PopUp(QStringLiteral("英雄榜")), "英雄榜"},
+        {PopUp(QStringLiteral("跑牌")), "跑牌"},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.caption);
+        const std::string quoted = std::string("\"") + w.caption + "\"";
+        EXPECT_EQ(XProperty(w.id, "WM_NAME").toStdString(), quoted);
+        EXPECT_EQ(XProperty(w.id, "_NET_WM_NAME").toStdString(), quoted);
+    }
+}
+
+// The pao dialog has no minimise or maximise box. Openbox gives every title
+// bar a minimise box whatever the window asks for, so the dialog has none:
+// its picture is its frame.
+TEST_P(ShellUnderWindowManager, ThePaoDialogHasNoTitleBarToMinimiseOrMaximiseFrom)
+{
+    StartSeated(QStringLiteral("send MsgPao seat=2 v1=0 v3=2\nhold\n"));
+    ASSERT_TRUE(WaitUntil([&] { return PopUpShown(QStringLiteral("跑牌")); }, 5000));
+    QString extents;
+    ASSERT_TRUE(WaitUntil([&] {
+        extents = XProperty(PopUp(QStringLiteral("跑牌")), "_NET_FRAME_EXTENTS");
+        return !extents.isEmpty();
+    }, 5000));
+    EXPECT_EQ(extents.toStdString(), "0, 0, 0, 0");  // left, right, top, bottom
+}
+
 TEST_P(Shell, HoveringAPortraitShowsThePlayerCardAndTheTableHidesIt)
 {
     StartSeated(QStringLiteral("hold\n"));
@@ -251,10 +308,7 @@ TEST_P(Shell, EscOpensTheExitDialogAndLeaveReturnsToTheLobby)
     ASSERT_TRUE(h.WaitForTrace(QStringLiteral("exit dialog\topen")));
     ASSERT_TRUE(WaitUntil([&] { return PopUpShown(QStringLiteral("退出")); }, 5000));
     Shot(QStringLiteral("exit-dialog"));
-    const QString dialog = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                    QStringLiteral("^退出")})
-                               .split(QLatin1Char('\n'))
-                               .value(0);
+    const QString dialog = PopUp(QStringLiteral("退出"));
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), dialog,
              QStringLiteral("80"), QStringLiteral("125"), QStringLiteral("click"), QStringLiteral("1")});
 

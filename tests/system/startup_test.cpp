@@ -1,6 +1,8 @@
 // The real client started as the lobby starts it, under Xvfb.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "client_harness.h"
 
 namespace jc::systemtest {
@@ -66,13 +68,69 @@ TEST_F(Startup, AnEmptyCommandLineSaysToStartFromTheLobby)
     EXPECT_TRUE(client.WaitForExit(10000));
 }
 
-TEST_F(Startup, AnUnusablePortRestoresTheLobbyAndEnds)
+// The lobby sees the plain error exit; stderr and the trace get one line
+// that names the field and the value refused, never a password.
+TEST_F(Startup, AMalformedLineIsRefusedInOneLineThatNamesTheField)
 {
+    const struct {
+        const char* line;
+        const char* refusal;
+    } cases[] = {
+        {"alice$pw$127.0.0.1$70000$桌$0$$0$$$", R"(port "70000" refused: not a whole number 1..65535)"},
+        {"小明$pw$127.0.0.1$9000$桌$0$$0$$$", R"(account "小明" refused: a character does not fit one byte)"},
+        {"bob$pw$127.0.0.1$9000$桌$abc", R"(user id "abc" refused: not a whole number)"},
+        {"alice$pw$127.0.0.1$9000$桌$3$$0$$$", R"(proxy kind "3" refused: neither 0 (direct) nor 5 (SOCKS5))"},
+        {"alice$密码pw$127.0.0.1$9000$桌$0$$0$$$", "password refused (value withheld): a character does not fit one byte"},
+    };
     Peer& lobby = h.StartLobby();
-    Peer& client = h.StartClient(QStringLiteral("alice$pw$127.0.0.1$70000$桌$0$$0$$$"));
-    EXPECT_TRUE(client.WaitForExit(10000));
-    EXPECT_TRUE(WaitUntil([&] { return lobby.CountLines(QStringLiteral("recv 0x112 0xF120")) >= 2; }, 10000));
-    EXPECT_TRUE(h.Trace().isEmpty());
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const int restores = lobby.CountLines(QStringLiteral("recv 0x112 0xF120"));
+        Peer& client = h.StartClient(QString::fromUtf8(c.line));
+        ASSERT_TRUE(client.WaitForExit(10000));
+        EXPECT_FALSE(client.Crashed());
+        EXPECT_EQ(client.ExitCode(), 0);
+        // Start-up restores the lobby, then the error path once more.
+        EXPECT_TRUE(WaitUntil([&] { return lobby.CountLines(QStringLiteral("recv 0x112 0xF120")) == restores + 2; }, 10000));
+        const QString refusal = QStringLiteral("command line: ") + QString::fromUtf8(c.refusal);
+        EXPECT_EQ(client.Lines().join(QLatin1Char('\n')).toStdString(), ("jichuan-mahjong: " + refusal).toStdString());
+        const QStringList refused = h.Trace().filter(QStringLiteral("refused\t"));
+        EXPECT_EQ(refused.size(), ++run);
+        EXPECT_EQ(refused.value(run - 1).toStdString(), ("refused\t" + refusal).toStdString());
+    }
+    for (const QString& l : h.Trace())
+        EXPECT_FALSE(l.contains(QStringLiteral("密码pw"))) << l.toStdString();
+}
+
+// Without a display Qt would abort; the client says so and fails plainly.
+TEST_F(Startup, NoDisplayEndsInOneLineAndAFailure)
+{
+    int unused = 900;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused)))
+        ++unused;
+    const struct {
+        const char* name;
+        QString display;  // empty: not set
+        QString said;
+    } cases[] = {
+        {"unset", QString(), QStringLiteral("jichuan-mahjong: no X display to open: DISPLAY is not set")},
+        {"nobody serves it", QStringLiteral(":%1").arg(unused),
+         QStringLiteral("jichuan-mahjong: cannot open the X display \":%1\"").arg(unused)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = h.Environment();
+        if (c.display.isEmpty())
+            env.remove(QStringLiteral("DISPLAY"));
+        else
+            env.insert(QStringLiteral("DISPLAY"), c.display);
+        Peer client(BinaryPath(QStringLiteral("jichuan-mahjong")), {QStringLiteral("alice$pw$127.0.0.1$9000$桌$0$$0$$$")}, env);
+        ASSERT_TRUE(client.WaitForExit(10000));
+        EXPECT_FALSE(client.Crashed());
+        EXPECT_EQ(client.ExitCode(), 1);
+        EXPECT_EQ(client.Lines().join(QLatin1Char('\n')).toStdString(), c.said.toStdString());
+    }
 }
 
 } // namespace

@@ -108,6 +108,7 @@ protected:
         wm = StartWindowManager(GetParam(), h.Environment());
         ASSERT_TRUE(wm);
     }
+
     // The screen during the client's pause number n (from 1) of all its
     // pauses, `into` ms after it began, with the client held still in it.
     QImage ScreenInPause(int n, const QString& length, int into = 0)
@@ -196,7 +197,6 @@ TEST_P(Pauses, ShowWhatTheCeremoniesAndTheDepartureDrewBeforeThem)
     // and its picture around them, even when a window manager maps it.
     screen = ScreenInPause(5, QStringLiteral("2 s"), 1000);
     ASSERT_FALSE(screen.isNull());
-    // The round count and the four seats' lists, 324 high, side by side.
     // The round count and the four seats' lists, 324 high and 623 wide
     // together, side by side.
     const Band lists = BandOf(screen, qRgb(0xFF, 0xC0, 0x80), 560);

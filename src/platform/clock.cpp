@@ -1,17 +1,14 @@
 #include "platform/clock.h"
 
 #include "platform/diagnostics.h"
-#include "platform/x11_connection.h"
+#include "platform/paint_before_pause.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
-#include <QWidget>
 #include <cmath>
-#include <cstdlib>
-#include <xcb/xcb.h>
 
 namespace jc {
 
@@ -43,40 +40,9 @@ private:
 
 Clock* installed = nullptr;
 
-bool viewable(xcb_connection_t* c, QWidget* window)
-{
-    const xcb_window_t id = static_cast<xcb_window_t>(window->internalWinId());
-    xcb_get_window_attributes_reply_t* reply =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
-    const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(reply);
-    return shown;
-}
-
 } // namespace
 
-void PaintWindowsNow()
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    xcb_connection_t* c = QtXcbConnection();
-    if (c)
-        XRoundTrip(c);  // windows shown just now are mapped by the server
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || w->isMinimized() || !w->internalWinId())
-            continue;
-        // Qt paints a window only once it has seen its first expose event;
-        // one shown just now is on the screen before that event is handled.
-        if (!w->testAttribute(Qt::WA_Mapped) && c && viewable(c, w))
-            w->setAttribute(Qt::WA_Mapped);
-        // The window's own pending paint, delivered now: no other event goes
-        // with it. (repaint() may be put off while a web page is composed in.)
-        w->update();
-        QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
-    }
-    if (c)
-        XRoundTrip(c);  // the server has drawn it
-}
+void Clock::ShowDrawn() { PaintBeforePause(); }
 
 Clock& TheClock()
 {

@@ -6,18 +6,14 @@
 
 namespace jc {
 
-// Paints every visible window of the client and returns once the display
-// shows it. Runs no event loop: no input, timer, socket or lobby event is
-// handled, only the windows' own painting.
-void PaintWindowsNow();
-
 class Clock {
 public:
     virtual ~Clock() = default;
     // Monotonic seconds since an arbitrary start.
     virtual double Now() = 0;
-    // Puts what has been drawn on the screen before a blocking sleep.
-    virtual void ShowDrawn() { PaintWindowsNow(); }
+    // Puts what has been drawn on the screen before a blocking sleep
+    // (PaintBeforePause).
+    virtual void ShowDrawn();
     // Blocks the thread; no events run meanwhile.
     virtual void Sleep(double seconds) = 0;
     // Lets pending events run once, waiting at most a few milliseconds for one.

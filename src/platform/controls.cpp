@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 namespace jc {
@@ -443,8 +444,15 @@ const QString& ListBox::List(int index) const
 void ListBox::SetTopIndex(int index)
 {
     CheckIndex(index, 0, std::max<qsizetype>(0, items_.size() - 1), "list top index");
-    topIndex_ = index;
+    // A list box scrolls no further than its range: the last page is full.
+    topIndex_ = std::clamp(index, 0, std::max(0, ListCount() - VisibleRows()));
     widget_->update();
+}
+
+int ListBox::VisibleRows() const
+{
+    const int line = widget_->fontMetrics().height();
+    return line > 0 ? std::max(1, widget_->height() / line) : 1;
 }
 
 void ListBox::SetColors(QColor back, QColor fore)

@@ -153,7 +153,11 @@ public:
     const QString& List(int index) const;
     const QStringList& Items() const { return items_; }
     int TopIndex() const { return topIndex_; }
+    // Raises RuntimeError for an index outside the list; an index past the
+    // last full page scrolls only to that page, so the list stays filled.
     void SetTopIndex(int index);
+    // The rows the list shows whole at its height (at least one).
+    int VisibleRows() const;
     void SetColors(QColor back, QColor fore);
     float FontSize() const { return fontSize_; }
     void SetFontSize(float points);

@@ -3,8 +3,11 @@
 #include <QEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
+#include "platform/diagnostics.h"
 #include "platform/pictures.h"
 #include "shell/chat.h"
 #include "shell/keys.h"
@@ -83,6 +86,12 @@ void TalkForm::ShowTopmost()
     Show();
     if (wasVisible)
         Window()->raise();
+    // The rows on view, for the tests of the real binary.
+    QStringList rows(QStringLiteral("shown"));
+    const int end = std::min(Text1->ListCount(), Text1->TopIndex() + Text1->VisibleRows());
+    for (int i = Text1->TopIndex(); i < end; ++i)
+        rows << Text1->List(i);
+    Diagnose(QStringLiteral("chat window"), rows.join(QLatin1Char('\t')));
 }
 
 void TalkForm::PlaceOverTable(double fractionX, double fractionY)

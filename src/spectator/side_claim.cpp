@@ -2,7 +2,6 @@
 // the melds, kongs, set-aside tiles and the winner that every claim leaves.
 #include <QString>
 #include <algorithm>
-#include <QWidget>
 
 #include "connection/lobby.h"
 #include "platform/runtime_error.h"
@@ -67,8 +66,6 @@ void announce(const Claim& c)
         PlaySoundFile(a.voice.isEmpty() ? QString() : VoicePath(Data.Player[static_cast<size_t>(c.p)], a.voice), false);
         SetSoundVolume(3000);
     }
-    if (QWidget* w = f.Window())
-        w->repaint();
     SleepSeconds(2.0f);
     f.Speak(c.p - 1).SetVisible(false);
     f.Words->SetVisible(false);

@@ -77,8 +77,6 @@ void drawWatched(int s, int code)
         for (int k = seat.FirstConcealed; k < seat.FirstConcealed + seat.ConcealedCount; ++k)
             if (SideImage(HandSlot(0, k).Img))
                 SetTilePicture(HandSlot(0, k).Img, 7);
-        if (QWidget* w = MainForm().Window())
-            w->repaint();
         SleepSeconds(0.8f);
         // Back face up and sorted, as the own hand comes back after the deal.
         SortHand(0, seat.ConcealedCount);

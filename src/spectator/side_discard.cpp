@@ -1,6 +1,5 @@
 // Discards of the watched table: a live discard shown in the centre and laid
 // in its river, and the face-down rivers of a hand joined in the middle.
-#include <QWidget>
 
 #include "connection/lobby.h"
 #include "platform/runtime_error.h"
@@ -85,8 +84,6 @@ void SideShowDiscard(std::uint8_t seat, std::int16_t tile, std::int16_t)
                 im->BringToFront();
             else
                 im->SendToBack();
-            if (QWidget* window = MainForm().Window())
-                window->repaint();
             SleepSeconds(1.0f);
         });
         step([&] {

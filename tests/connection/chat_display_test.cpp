@@ -109,7 +109,7 @@ TEST_F(ReceivedChat, LongLinesWrapInTheHistoryAndAreCutInTheSystemList)
         Deliver(chat(4, c.text));
         EXPECT_EQ(history(), c.lines) << c.text.toStdString();
         EXPECT_EQ(sysmsg(MainForm().Sysmsg(1).ListCount() ? 1 : 0), c.text.left(45)) << c.text.toStdString();
-        EXPECT_EQ(Talk().Text1->TopIndex(), c.lines.size() - 1);
+        EXPECT_EQ(Talk().Text1->TopIndex(), 0);  // a short history fills less than a page
     }
 }
 

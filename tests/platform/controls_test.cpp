@@ -222,10 +222,13 @@ TEST_F(ControlsTest, ListBoxItemsTopIndexAndRange)
     EXPECT_THROW(list.List(3), RuntimeError);
     EXPECT_THROW(list.List(-1), RuntimeError);
 
+    // One row a page: every line can come to the top.
+    list.SetBounds(0, 0, 120, static_cast<float>(list.Widget()->fontMetrics().height()));
     EXPECT_EQ(list.TopIndex(), 0);
     list.SetTopIndex(2);
     EXPECT_EQ(list.TopIndex(), 2);
     EXPECT_THROW(list.SetTopIndex(3), RuntimeError);
+    EXPECT_THROW(list.SetTopIndex(-1), RuntimeError);
     EXPECT_EQ(list.TopIndex(), 2);
 
     list.Clear();
@@ -233,6 +236,42 @@ TEST_F(ControlsTest, ListBoxItemsTopIndexAndRange)
     EXPECT_EQ(list.TopIndex(), 0);
     EXPECT_THROW(list.List(0), RuntimeError);
     list.SetTopIndex(0);  // an empty list has line 0 at the top
+}
+
+TEST_F(ControlsTest, ListBoxScrollsNoFurtherThanItsLastFullPage)
+{
+    ListBox list(&form);
+    const int line = list.Widget()->fontMetrics().height();
+    // Four whole rows and part of a fifth: a page is four rows.
+    list.SetBounds(0, 0, 120, static_cast<float>(4 * line + line / 2));
+    ASSERT_EQ(list.VisibleRows(), 4);
+    const struct {
+        int count, asked, top;
+    } cases[] = {
+        {1, 0, 0},
+        {3, 2, 0},    // shorter than a page: nothing to scroll
+        {4, 3, 0},    // exactly a page
+        {5, 4, 1},
+        {10, 9, 6},   // the last line asked for: the last four fill the page
+        {10, 7, 6},
+        {10, 6, 6},
+        {10, 5, 5},   // within the range: as asked
+        {10, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " rows, top " << c.asked);
+        list.Clear();
+        for (int i = 0; i < c.count; ++i)
+            list.AddItem(QString::number(i));
+        list.SetTopIndex(c.asked);
+        EXPECT_EQ(list.TopIndex(), c.top);
+    }
+
+    // A list lower than one row still shows one.
+    list.SetBounds(0, 0, 120, static_cast<float>(line / 2));
+    EXPECT_EQ(list.VisibleRows(), 1);
+    list.SetTopIndex(9);
+    EXPECT_EQ(list.TopIndex(), 9);
 }
 
 void pressKey(QWidget* w, int key, const QString& text)

@@ -119,8 +119,12 @@ TEST_F(Boards, TheHistoryLoadsScrolledToItsLastRow)
     hero.Window()->setWindowState(Qt::WindowMinimized);
     hero.Hero_Form_Load();
     EXPECT_EQ(hero.Window()->windowState(), Qt::WindowNoState);
-    EXPECT_EQ(hero.Grade(0).TopIndex(), 29);
-    EXPECT_EQ(hero.Grade(2).TopIndex(), 29);
+    // Scrolled as far as it goes: the last row at the bottom of a full page.
+    for (int p : {0, 2}) {
+        const ListBox& grade = hero.Grade(p);
+        ASSERT_LT(grade.VisibleRows(), 30);
+        EXPECT_EQ(grade.TopIndex(), 30 - grade.VisibleRows()) << p;
+    }
     EXPECT_EQ(hero.Grade(3).TopIndex(), 0);  // empty
     EXPECT_EQ(hero.Num->TopIndex(), 0);
 }

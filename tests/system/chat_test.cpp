@@ -1,7 +1,8 @@
 // Chat on the real client under Xvfb: a line typed with real key presses
 // reaches the scripted server, a line from the server shows in the system
 // list, the chat history window opens over the table, and lines of the
-// history's full width show whole in it.
+// history's full width show whole in it, and a short history shows all its
+// lines.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -203,6 +204,32 @@ TEST_F(ChatAtTheTable, LinesOfFortyFiveColumnsShowWholeInTheHistory)
         EXPECT_LT(right + 2 * column, kHistoryList.width()) << right;
     }
     EXPECT_TRUE(client.Running());
+}
+
+TEST_F(ChatAtTheTable, TheHistoryOpensWithEveryLineOfAShortHistory)
+{
+    const QStringList lines = {QStringLiteral("[贵宾]小红说道： 大家好"), QStringLiteral("[元老]阿梅说道： 你好"),
+                               QStringLiteral("[新人]老张说道： 开始吧")};
+    QString scenario = SeatingScenario();
+    for (int i = 0; i < 3; ++i)
+        scenario += QStringLiteral("send MsgChat seat=%1 text@16=\"%2\"\n").arg(2 << i).arg(lines[i]);
+    h.StartLobby();
+    ASSERT_GT(h.StartServer(scenario + QStringLiteral("hold\n")), 0);
+    Peer& client = h.StartClient(h.DirectLine());
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("chat\t") + lines[2], 20000));
+
+    // The area beside the chat box opens the history.
+    QString table;
+    ASSERT_TRUE(WaitUntil([&] { return !(table = windowNamed(client.Pid(), QStringLiteral("霁川麻将"))).isEmpty(); }, 10000));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, at(606, 710)[0], at(606, 710)[1],
+             QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(h.WaitForTrace(QStringLiteral("chat window\tshown"), 5000));
+    QString shown;
+    for (const QString& l : h.Trace())
+        if (l.startsWith(QLatin1String("chat window\tshown")))
+            shown = l;
+    // Three lines are less than a page: all of them, the oldest at the top.
+    EXPECT_EQ(shown.toStdString(), (QStringLiteral("chat window\tshown\t") + lines.join(QLatin1Char('\t'))).toStdString());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QThread>
 #include <cstdlib>
@@ -118,6 +119,35 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
         QThread::msleep(5);
     }
     return true;
+}
+
+std::string WindowManagerName(WindowManager wm)
+{
+    return wm == WindowManager::Openbox ? "Openbox" : "NoWindowManager";
+}
+
+QString MissingWindowManagerTools()
+{
+    QStringList missing;
+    for (const char* tool : {"xdotool", "openbox", "xwininfo", "xprop"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            missing << QString::fromLatin1(tool);
+    return missing.join(QLatin1Char(' '));
+}
+
+std::unique_ptr<Peer> StartWindowManager(WindowManager wm, const QProcessEnvironment& env)
+{
+    if (wm == WindowManager::None)
+        return nullptr;
+    auto peer = std::make_unique<Peer>(QStringLiteral("openbox"), QStringList(), env);
+    // It manages windows once the root names its check window.
+    const bool up = WaitUntil([] {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        xprop.waitForFinished(10000);
+        return xprop.readAllStandardOutput().contains("window id");
+    }, 10000);
+    return up ? std::move(peer) : nullptr;
 }
 
 Peer::Peer(const QString& program, const QStringList& args, const QProcessEnvironment& env)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <sys/types.h>
+#include <string>
 
 namespace jc::systemtest {
 
@@ -128,5 +129,16 @@ struct Stopped {
 
 // Runs the event loop until done() holds or the time is up.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
+
+// The window managers the real client is tested under.
+enum class WindowManager { None, Openbox };
+// The name of a test parameter: "NoWindowManager" or "Openbox".
+std::string WindowManagerName(WindowManager wm);
+// The tools a test under a window manager needs that are missing, joined
+// by blanks; empty when every one is installed.
+QString MissingWindowManagerTools();
+// Starts the window manager on the test display and returns once it
+// manages windows; null for None, or when it did not come up in time.
+std::unique_ptr<Peer> StartWindowManager(WindowManager wm, const QProcessEnvironment& env);
 
 } // namespace jc::systemtest

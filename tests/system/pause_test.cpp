@@ -1,12 +1,18 @@
-// What the real client shows on the screen during its blocking pauses: the
-// client is held still (SIGSTOP) as soon as its trace says a pause has begun,
-// and the screen is compared with the pictures it must show.
+// What the real client shows on the screen during its blocking pauses, with
+// no window manager and under openbox: the client is held still (SIGSTOP)
+// once its trace says a pause has begun, and the screen is compared with the
+// pictures it must show.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <sys/types.h>
 
 #include "client_harness.h"
 
@@ -15,7 +21,41 @@ namespace {
 
 QImage Gif(int id) { return QImage(QStringLiteral(JICHUAN_SOURCE_DIR "/resources/gif/%1.gif").arg(id)); }
 
-class Pauses : public ::testing::Test {
+// Within 8 of the colour in each of red, green and blue.
+bool Near(QRgb got, QRgb want)
+{
+    return std::abs(qRed(got) - qRed(want)) <= 8 && std::abs(qGreen(got) - qGreen(want)) <= 8 &&
+           std::abs(qBlue(got) - qBlue(want)) <= 8;
+}
+
+// The screen's rows that show at least `width` pixels of a colour, and the
+// leftmost such pixel of those rows.
+struct Band {
+    int rows = 0;
+    QPoint topLeft{-1, -1};
+};
+
+Band BandOf(const QImage& screen, QRgb colour, int width)
+{
+    Band band;
+    for (int y = 0; y < screen.height(); ++y) {
+        int count = 0, left = -1;
+        for (int x = 0; x < screen.width(); ++x)
+            if (Near(screen.pixel(x, y), colour)) {
+                ++count;
+                if (left < 0)
+                    left = x;
+            }
+        if (count < width)
+            continue;
+        if (band.rows++ == 0)
+            band.topLeft = QPoint(left, y);
+        band.topLeft.setX(std::min(band.topLeft.x(), left));
+    }
+    return band;
+}
+
+class Pauses : public ::testing::TestWithParam<WindowManager> {
 protected:
     void SetUp() override
     {
@@ -23,11 +63,17 @@ protected:
             GTEST_SKIP() << "needs an X display (scripts/with-xvfb)";
         if (QGuiApplication::primaryScreen()->size() != QSize(1024, 768))
             GTEST_SKIP() << "the places below are those of the 1024x768 table";
+        if (GetParam() == WindowManager::None)
+            return;
+        if (const QString missing = MissingWindowManagerTools(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " not installed (scripts/deps)";
+        wm = StartWindowManager(GetParam(), h.Environment());
+        ASSERT_TRUE(wm);
     }
 
     // The screen during the client's pause number n (from 1) of all its
-    // pauses, with the client held still in it.
-    QImage ScreenInPause(int n, const QString& length)
+    // pauses, `into` ms after it began, with the client held still in it.
+    QImage ScreenInPause(int n, const QString& length, int into = 0)
     {
         const QString begins = QStringLiteral("pause\t") + length;
         auto pauses = [this] {
@@ -46,6 +92,8 @@ protected:
             ADD_FAILURE() << "no pause " << n << "\n" << h.Trace().join(QLatin1Char('\n')).toStdString();
             return QImage();
         }
+        if (into > 0)
+            WaitUntil([] { return false; }, into);
         Stopped still(h.Client().Pid());
         if (!inPause()) {
             ADD_FAILURE() << "pause " << n << " was over before the test could look: "
@@ -55,10 +103,12 @@ protected:
         return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     }
 
+    // Before the harness, so that it outlives the client.
+    std::unique_ptr<Peer> wm;
     ClientHarness h;
 };
 
-TEST_F(Pauses, ShowWhatTheCeremoniesAndTheDepartureDrewBeforeThem)
+TEST_P(Pauses, ShowWhatTheCeremoniesAndTheDepartureDrewBeforeThem)
 {
     // The seating, the hand start with the dice 6 2 then 1 5, the pao result
     // that throws them, then bob leaves the table.
@@ -105,12 +155,30 @@ TEST_F(Pauses, ShowWhatTheCeremoniesAndTheDepartureDrewBeforeThem)
     }
 
     // bob leaves: the hand-history board, shown just before the pause, is on
-    // the screen throughout it, centred over the table.
-    screen = ScreenInPause(5, QStringLiteral("2 s"));
+    // the screen throughout it, its lists in their back colour (&H0080C0FF)
+    // and its picture around them, even when a window manager maps it.
+    screen = ScreenInPause(5, QStringLiteral("2 s"), 1000);
     ASSERT_FALSE(screen.isNull());
-    const QImage hero(QStringLiteral(JICHUAN_SOURCE_DIR "/resources/window/hero.png"));
-    EXPECT_GT(Shown(screen, hero.convertToFormat(QImage::Format_RGB32), QRect(187, 184, 0, 0), false), 0.9);
+    // The round count and the four seats' lists, 324 high and 623 wide
+    // together, side by side.
+    const Band lists = BandOf(screen, qRgb(0xFF, 0xC0, 0x80), 560);
+    EXPECT_GT(lists.rows, 300);
+    // The board's picture around them, wherever the window manager put it.
+    const QImage hero = QImage(QStringLiteral(JICHUAN_SOURCE_DIR "/resources/window/hero.png"))
+                            .convertToFormat(QImage::Format_RGB32);
+    const QPoint board = lists.topLeft - QPoint(4, 70);
+    double best = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            best = std::max(best, Shown(screen, hero, QRect(board + QPoint(dx, dy), QSize()), false));
+    EXPECT_GT(best, 0.9);
+    if (GetParam() == WindowManager::None) {
+        EXPECT_GT(Shown(screen, hero, QRect(187, 184, 0, 0), false), 0.9) << "centred over the table";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(, Pauses, ::testing::Values(WindowManager::None, WindowManager::Openbox),
+                         [](const ::testing::TestParamInfo<WindowManager>& info) { return WindowManagerName(info.param); });
 
 } // namespace
 } // namespace jc::systemtest

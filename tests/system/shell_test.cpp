@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <cmath>
 
@@ -43,28 +42,22 @@ QString XProperty(const QString& window, const char* name)
     return eq < 0 ? QString() : out.mid(eq + 3);
 }
 
-enum class WindowManager { None, Openbox };
-
 class Shell : public ::testing::TestWithParam<WindowManager> {
 protected:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs an X display (scripts/with-xvfb)";
-        for (const char* tool : {"xdotool", "openbox", "xwininfo", "xprop"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed (scripts/deps)";
+        if (const QString missing = MissingWindowManagerTools(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " not installed (scripts/deps)";
         screen = QGuiApplication::primaryScreen()->size();
         scale = screen == QSize(1024, 768) ? 1.0 : 0.78125;
         // Minimising and restoring are the window manager's work; without
         // one a minimised window stays on the screen.
         if (!UnderWindowManager())
             return;
-        wm = std::make_unique<Peer>(QStringLiteral("openbox"), QStringList(), h.Environment());
-        ASSERT_TRUE(WaitUntil([] {
-            return RunTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QLatin1String("window id"));
-        }, 10000));
+        wm = StartWindowManager(GetParam(), h.Environment());
+        ASSERT_TRUE(wm);
     }
     bool UnderWindowManager() const { return GetParam() == WindowManager::Openbox; }
     void TearDown() override
@@ -358,7 +351,7 @@ TEST_P(Shell, ABannerThatFailsLeavesTheTableAsItWas)
 
 std::string WindowManagerName(const ::testing::TestParamInfo<WindowManager>& info)
 {
-    return info.param == WindowManager::Openbox ? "Openbox" : "NoWindowManager";
+    return jc::systemtest::WindowManagerName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(, Shell, ::testing::Values(WindowManager::None, WindowManager::Openbox), WindowManagerName);

@@ -15,7 +15,7 @@
 // Commands on standard input, one a line:
 //   busy | leave | order-leave | enter    post 0x465 | 0x303 | 0x400 | 0x16
 //   post N | post-from-other N            any number (decimal or 0x hex)
-//   start program args...                 start the client
+//   start program args...                 start the client (refused while one runs)
 //   quit
 // A client started here ends with the stand-in (quit, end of input with
 // --exit-on-eof, SIGTERM or SIGHUP): it gets SIGTERM, then SIGKILL after 3 s.
@@ -163,10 +163,25 @@ void SendToClient(std::uint32_t number, bool fromOther)
     Say("sent 0x%X 0x%X", number, target);
 }
 
+void ReapClient()
+{
+    int status = 0;
+    if (client && waitpid(client, &status, WNOHANG) == client) {
+        Say("exited %d", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        client = 0;
+    }
+}
+
 void StartClient(const std::vector<std::string>& words)
 {
     if (words.empty()) {
         std::fprintf(stderr, "lobby-standin: start needs a program\n");
+        return;
+    }
+    ReapClient();
+    // One client at a time: a second would be forgotten and outlive us.
+    if (client) {
+        std::fprintf(stderr, "lobby-standin: a client runs already (pid %d)\n", static_cast<int>(client));
         return;
     }
     std::fflush(stdout);
@@ -219,15 +234,6 @@ void EndClient()
 struct EndClientAtExit {
     ~EndClientAtExit() { EndClient(); }
 };
-
-void ReapClient()
-{
-    int status = 0;
-    if (client && waitpid(client, &status, WNOHANG) == client) {
-        Say("exited %d", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-        client = 0;
-    }
-}
 
 std::optional<std::uint32_t> Number(const std::string& text)
 {

@@ -185,12 +185,23 @@ void StartClient(const std::vector<std::string>& words)
         return;
     }
     std::fflush(stdout);
+    // A stop that comes before the exec must not land in our handler, which
+    // the child still has until then: it is held back and then acted on.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
+    sigprocmask(SIG_BLOCK, &stops, &before);
     const pid_t pid = fork();
     if (pid < 0) {
+        sigprocmask(SIG_SETMASK, &before, nullptr);
         std::perror("lobby-standin: fork");
         return;
     }
     if (pid == 0) {
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
         const int null = open("/dev/null", O_RDONLY);
         if (null >= 0)
             dup2(null, 0);
@@ -203,6 +214,7 @@ void StartClient(const std::vector<std::string>& words)
         std::fprintf(stderr, "lobby-standin: cannot start %s: %s\n", argv[0], std::strerror(errno));
         _exit(127);
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     client = pid;
     Say("started %d", static_cast<int>(pid));
 }

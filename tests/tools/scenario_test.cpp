@@ -268,6 +268,7 @@ protected:
     {
         runner = std::make_unique<ScenarioRunner>(ParseScenario(text));
         runner->SetHoldAtEnd(holdAtEnd);
+        runner->SetTrace([this](const QString& line) { traced << line; });
         QString error;
         ASSERT_TRUE(runner->Listen(0, &error)) << error.toStdString();
         ASSERT_NE(runner->Port(), 0);
@@ -297,6 +298,7 @@ protected:
     std::unique_ptr<ScenarioRunner> runner;
     bool finished = false;
     bool finishedOk = false;
+    QStringList traced;
 };
 
 TEST_F(RunnerTest, SplitAndJoinDeliverTheSameBytes)
@@ -437,6 +439,24 @@ TEST_F(RunnerTest, HoldAtTheEndLastsUntilStopped)
     ASSERT_TRUE(waitFinished());
     EXPECT_TRUE(finishedOk);
     EXPECT_EQ(report(), "recv MsgKeepAlive seat=0 b5=0 b7=0 v=[0,0,0,0] payload=\nok\n");
+}
+
+// One stop ends the run at any hold: the scenario's own last one, where
+// --hold would add another, or one with steps after it.
+TEST_F(RunnerTest, OneStopEndsTheRunAtAnyHold)
+{
+    for (const char* text : {"accept\nhold\n", "accept\nhold\nexpect MsgLogin\n"}) {
+        SCOPED_TRACE(text);
+        finished = false;
+        traced.clear();
+        start(QString::fromLatin1(text), true, true);
+        ASSERT_TRUE(waitUntil([&] { return traced.contains(QStringLiteral("line 2: hold")); }));
+        runner->Stop();
+        ASSERT_TRUE(waitFinished());
+        EXPECT_TRUE(finishedOk) << report();
+        EXPECT_EQ(report(), "ok\n");
+        client.abort();
+    }
 }
 
 TEST_F(RunnerTest, ASecondAcceptTakesTheNextConnection)

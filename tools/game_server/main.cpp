@@ -3,7 +3,8 @@
 // Prints "port N" once listening on 127.0.0.1, plays the scenario against
 // one client and writes the report (stdout unless --report). Exit code 0
 // when the scenario passed, 1 when a step failed, 2 on a usage or scenario
-// error. SIGTERM and SIGINT end a hold normally and fail a running step.
+// error. SIGTERM and SIGINT end the run: passed at a hold (the scenario's
+// own or the one --hold adds), failed at any other step.
 #include "scenario.h"
 #include "scenario_runner.h"
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
 
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Scripted game server for testing the table client."));
-    cli.addHelpOption();
+    const QCommandLineOption helpOption = cli.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: any free port)."),
                                         QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption reportOption(QStringLiteral("report"), QStringLiteral("Write the report to FILE."),
@@ -79,7 +80,15 @@ int main(int argc, char** argv)
     const QCommandLineOption traceOption(QStringLiteral("trace"), QStringLiteral("Trace steps and frames on stderr."));
     cli.addOptions({portOption, reportOption, holdOption, traceOption});
     cli.addPositionalArgument(QStringLiteral("SCENARIO"), QStringLiteral("The scenario file."));
-    cli.process(app);
+    // process() would end a usage error with status 1; a usage error is 2.
+    if (!cli.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "game-server: %s (see --help)\n", qPrintable(cli.errorText()));
+        return 2;
+    }
+    if (cli.isSet(helpOption) || cli.isSet(QStringLiteral("help-all"))) {
+        std::fputs(qPrintable(cli.helpText()), stdout);
+        return 0;
+    }
 
     if (cli.positionalArguments().size() != 1) {
         std::fprintf(stderr, "game-server: give one scenario file (see --help)\n");

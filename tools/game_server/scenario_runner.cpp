@@ -72,10 +72,13 @@ void ScenarioRunner::Stop()
 {
     if (finished_)
         return;
-    if (wait_ == Wait::Hold)
-        stepDone();
-    else
+    // A stopped server ends there: no later step, nor the hold --hold adds.
+    if (wait_ == Wait::Hold) {
+        trace(QStringLiteral("stopped during the hold"));
+        finish();
+    } else {
         fail(QStringLiteral("stopped"));
+    }
 }
 
 std::vector<jc::MsgFrame> ScenarioRunner::Received() const

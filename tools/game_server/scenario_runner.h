@@ -40,7 +40,8 @@ public:
 
     // Runs the steps from the event loop; returns at once.
     void Start();
-    // Ends a hold successfully; any other running step fails as "stopped".
+    // Ends the run: successfully during a hold (no step after it runs),
+    // as a failure ("stopped") during any other step.
     void Stop();
 
     bool IsFinished() const { return finished_; }

@@ -15,7 +15,7 @@
 // Commands on standard input, one a line:
 //   busy | leave | order-leave | enter    post 0x465 | 0x303 | 0x400 | 0x16
 //   post N | post-from-other N            any number (decimal or 0x hex)
-//   start program args...                 start the client
+//   start program args...                 start the client (refused while one runs)
 //   quit
 // A client started here ends with the stand-in (quit, end of input with
 // --exit-on-eof, SIGTERM or SIGHUP): it gets SIGTERM, then SIGKILL after 3 s.
@@ -163,19 +163,45 @@ void SendToClient(std::uint32_t number, bool fromOther)
     Say("sent 0x%X 0x%X", number, target);
 }
 
+void ReapClient()
+{
+    int status = 0;
+    if (client && waitpid(client, &status, WNOHANG) == client) {
+        Say("exited %d", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        client = 0;
+    }
+}
+
 void StartClient(const std::vector<std::string>& words)
 {
     if (words.empty()) {
         std::fprintf(stderr, "lobby-standin: start needs a program\n");
         return;
     }
+    ReapClient();
+    // One client at a time: a second would be forgotten and outlive us.
+    if (client) {
+        std::fprintf(stderr, "lobby-standin: a client runs already (pid %d)\n", static_cast<int>(client));
+        return;
+    }
     std::fflush(stdout);
+    // A stop that comes before the exec must not land in our handler, which
+    // the child still has until then: it is held back and then acted on.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
+    sigprocmask(SIG_BLOCK, &stops, &before);
     const pid_t pid = fork();
     if (pid < 0) {
+        sigprocmask(SIG_SETMASK, &before, nullptr);
         std::perror("lobby-standin: fork");
         return;
     }
     if (pid == 0) {
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
         const int null = open("/dev/null", O_RDONLY);
         if (null >= 0)
             dup2(null, 0);
@@ -188,6 +214,7 @@ void StartClient(const std::vector<std::string>& words)
         std::fprintf(stderr, "lobby-standin: cannot start %s: %s\n", argv[0], std::strerror(errno));
         _exit(127);
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     client = pid;
     Say("started %d", static_cast<int>(pid));
 }
@@ -219,15 +246,6 @@ void EndClient()
 struct EndClientAtExit {
     ~EndClientAtExit() { EndClient(); }
 };
-
-void ReapClient()
-{
-    int status = 0;
-    if (client && waitpid(client, &status, WNOHANG) == client) {
-        Say("exited %d", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-        client = 0;
-    }
-}
 
 std::optional<std::uint32_t> Number(const std::string& text)
 {

@@ -16,30 +16,8 @@
 namespace jc {
 namespace {
 
-using test::TableTest;
 
-// The load handler run in-process on a fresh main window.
-class Startup : public TableTest {
-protected:
-    void SetUp() override
-    {
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        TableTest::SetUp();
-        // Start-up lays the table out itself: begin from a window as it opens.
-        UnloadMainForm();
-        auto fake = std::make_unique<test::FakeSocket>();
-        socket = fake.get();
-        MainForm().SetSocket(std::move(fake));
-        SetProgramDirForTest(programDir.path());
-    }
-    void Load(const QString& line, QSize screen = QSize(1024, 768))
-    {
-        SetScreenSizeForTest(screen);
-        SetCommandLineForTest(line);
-        MainForm_Form_Load();
-    }
-    QTemporaryDir programDir;
-};
+class Startup : public test::StartupTest {};
 
 TEST_F(Startup, ADirectLineLeavesTheStartValuesAndConnects)
 {

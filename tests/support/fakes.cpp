@@ -1,5 +1,6 @@
 #include "support/fakes.h"
 
+#include "connection/startup.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "play/boards.h"
@@ -68,6 +69,25 @@ void TableTest::TearDown()
     unloadPopUps();
     DestroyUnloadedForms();
     UnloadMainForm();
+}
+
+void StartupTest::SetUp()
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    TableTest::SetUp();
+    // Start-up lays the table out itself: begin from a window as it opens.
+    UnloadMainForm();
+    auto fake = std::make_unique<FakeSocket>();
+    socket = fake.get();
+    MainForm().SetSocket(std::move(fake));
+    SetProgramDirForTest(programDir.path());
+}
+
+void StartupTest::Load(const QString& line, QSize screen)
+{
+    SetScreenSizeForTest(screen);
+    SetCommandLineForTest(line);
+    MainForm_Form_Load();
 }
 
 } // namespace jc::test

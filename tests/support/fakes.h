@@ -3,7 +3,9 @@
 // every test a fresh main window, fresh shared state and a fake clock.
 #include <QByteArray>
 #include <QString>
+#include <QSize>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -142,6 +144,15 @@ protected:
     FakeLobby lobby;
     FakeSocket* socket = nullptr;  // owned by the main window
     QStringList messageBoxes;
+};
+
+// The load handler run in-process on a fresh main window, as the lobby
+// starts the client, from a program folder of its own.
+class StartupTest : public TableTest {
+protected:
+    void SetUp() override;
+    void Load(const QString& line, QSize screen = QSize(1024, 768));
+    QTemporaryDir programDir;
 };
 
 } // namespace jc::test

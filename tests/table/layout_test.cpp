@@ -267,25 +267,17 @@ JC_BOTH_SCALES(ActionsAndChat);
 // ---- The table that the centre and the pop-ups are placed by ----
 
 // Start-up on a screen of the given size, as the lobby starts the client.
-class OnScreen : public test::TableTest, public ::testing::WithParamInterface<QSize> {
+class OnScreen : public test::StartupTest, public ::testing::WithParamInterface<QSize> {
 protected:
     void SetUp() override
     {
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        TableTest::SetUp();
-        UnloadMainForm();
-        auto fake = std::make_unique<test::FakeSocket>();
-        socket = fake.get();
-        MainForm().SetSocket(std::move(fake));
-        SetProgramDirForTest(programDir.path());
-        SetScreenSizeForTest(GetParam());
-        SetCommandLineForTest(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$0$"));
-        MainForm_Form_Load();
+        StartupTest::SetUp();
+        Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$0$"), GetParam());
     }
     void TearDown() override
     {
         SetMessageBoxArea(nullptr);
-        TableTest::TearDown();
+        StartupTest::TearDown();
     }
     // Where the table lies: the whole screen the table was drawn for, or
     // the 800x600 one in the corner of any other.
@@ -309,7 +301,6 @@ protected:
             MainForm().MJ_Image(e.Img).SetBounds(10, 10, w, h);
         }
     }
-    QTemporaryDir programDir;
 };
 
 // The centre of the message box MsgBox shows, or of a plain box shown as

@@ -136,22 +136,6 @@ void load()
     chooseScale(f);
 
     f.Gif2->SetVisible(false);
-    const QString coin = CoinAnimationFile();
-    Data.CoinAnim = FileExists(coin) && f.Gif2->SetFileName(coin);
-
-    f.Timer_donghua.SetInterval(2350);
-    f.Timer_donghua.SetEnabled(false);
-    Data.BannerFailed = false;
-
-    Data.SendPump = Data.RecvPump = Data.LoginPending = Data.BlinkPump = false;
-    Data.ConnCheck = Data.ReplyWait = Data.ContinueWait = false;
-    Data.ConnTicks = 0;
-    Data.BubbleShown = false;
-    Data.ChatReady = true;
-    Data.RecvIdleRuns = 0;
-    Data.LoginInProgress = false;
-
-    initSound(f);
 
     Data.TablePrepared = false;
     Data.ChatBlinkCount = 0;
@@ -180,10 +164,29 @@ void load()
     line->password.fill(QChar(0));
     line->password.clear();
 
-    connect(f);
-
     ConnectShell();
     f.Show();
+    // The window is mapped now; what its first paint does not show follows,
+    // in start-up's own order, so that the table comes up without waiting
+    // for the sound device or the socket.
+    const QString coin = CoinAnimationFile();
+    Data.CoinAnim = FileExists(coin) && f.Gif2->SetFileName(coin);
+
+    f.Timer_donghua.SetInterval(2350);
+    f.Timer_donghua.SetEnabled(false);
+    Data.BannerFailed = false;
+
+    Data.SendPump = Data.RecvPump = Data.LoginPending = Data.BlinkPump = false;
+    Data.ConnCheck = Data.ReplyWait = Data.ContinueWait = false;
+    Data.ConnTicks = 0;
+    Data.BubbleShown = false;
+    Data.ChatReady = true;
+    Data.RecvIdleRuns = 0;
+    Data.LoginInProgress = false;
+
+    initSound(f);
+    connect(f);
+
     LayoutActionsAndChat();
     ConnectTableInput();
     Data.SeatRec[0].SeatBit = 0;

@@ -3,18 +3,17 @@
 #include <QApplication>
 
 #include "connection/startup.h"
-#include "platform/system.h"
-#include "platform/table_font.h"
 #include "shell/main_form.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    jc::InstallTableFont(jc::ProgramDir() + QLatin1Char('/') + QLatin1String(jc::kTableFontFile));
     QApplication::setApplicationName(QStringLiteral("jichuan-mahjong"));
     QApplication::setApplicationDisplayName(QStringLiteral("霁川麻将"));
     QApplication::setQuitOnLastWindowClosed(false);
-    jc::MainForm().onUnload = jc::MainForm_Form_Unload;
+    // Its line edits wait for the table font, which start-up installs once the
+    // window is mapped.
+    jc::MainFormWithoutLineEdits().onUnload = jc::MainForm_Form_Unload;
     jc::MainForm_Form_Load();
     return app.exec();
 }

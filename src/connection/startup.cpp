@@ -11,6 +11,7 @@
 #include "platform/pictures.h"
 #include "platform/runtime_error.h"
 #include "platform/system.h"
+#include "platform/table_font.h"
 #include "play/own_melds.h"
 #include "play/table_input.h"
 #include "shell/chat.h"
@@ -143,7 +144,6 @@ void load()
     Data.HandBegun = 0;
     InitPictureIds();
     LayoutSeatsAndButtons();
-    ConnectChat(f);
     Data.RoundNo = -1;
     Data.LastDiscardImage = -1;
     Data.BlinkPrevImage = -1;
@@ -164,7 +164,6 @@ void load()
     line->password.fill(QChar(0));
     line->password.clear();
 
-    ConnectShell();
     f.Show();
     // The window is mapped now; what its first paint does not show follows,
     // in start-up's own order, so that the table comes up without waiting
@@ -187,6 +186,13 @@ void load()
     initSound(f);
     connect(f);
 
+    // Nothing has laid out text yet: the table font joins the font database
+    // before the first text, and the line edits, which lay out theirs as they
+    // are made, come after it.
+    InstallTableFont(ProgramDir() + QLatin1Char('/') + QLatin1String(kTableFontFile));
+    f.AddLineEdits();
+    ConnectChat(f);
+    ConnectShell();
     LayoutActionsAndChat();
     ConnectTableInput();
     Data.SeatRec[0].SeatBit = 0;

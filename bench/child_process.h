@@ -1,15 +1,18 @@
 #pragma once
 // A program the benchmarks start and watch: its output read as it comes, its
-// peak memory taken when it is stopped.
+// peak memory taken when it is stopped; the scratch folder they run in.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -70,5 +73,48 @@ inline long stop(Child& c)
     close(c.out);
     return usage.ru_maxrss;
 }
+
+// The port a scripted game server printed once it listens.
+inline std::string serverPort(Child& server)
+{
+    waitFor(server, "port ");
+    const size_t at = server.seen.find("port ") + 5;
+    return server.seen.substr(at, server.seen.find('\n', at) - at);
+}
+
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A fresh folder under /tmp that is XDG_RUNTIME_DIR for every program started
+// after it (the client's instance lock lies there), removed with everything
+// in it when the benchmark ends, by a return or by exit().
+class ScratchDir {
+public:
+    ScratchDir()
+    {
+        char name[] = "/tmp/jichuan-bench-XXXXXX";
+        if (!mkdtemp(name))
+            std::abort();
+        path_ = name;
+        setenv("XDG_RUNTIME_DIR", name, 1);
+    }
+    ~ScratchDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 } // namespace bench

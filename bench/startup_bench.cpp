@@ -1,16 +1,21 @@
-// Start-up of the real client beside the bare Qt window, both started the
-// same way on the current X display (run it under scripts/with-xvfb):
-//   - the client: from the process start to its login frame reaching the
-//     scripted game server on loopback;
-//   - the bare window: from the process start to its first paint;
-// and the peak memory (maximum resident set) of each at that moment;
-//   - the client whose login reply names a web banner (a page served here on
-//     loopback): from the start to the banner shown over its frame, and its
-//     peak memory then.
+// Start-up of the real client beside two yardsticks, all started the same
+// way on the current X display (run it under scripts/with-xvfb), in turn,
+// round after round:
+//   - the client: from the process start to its main window mapped, and to
+//     its login frame reaching the scripted game server on loopback, with its
+//     peak memory (maximum resident set) then;
+//   - the stack floor (stack_floor: the bare window with a socket, an OpenAL
+//     device and a line of Chinese text) and the bare Qt window
+//     (bare_window): from the start to the window mapped and to the first
+//     paint, with the peak memory then;
+// and after the rounds, the client whose login reply names a web banner (a
+// page served here on loopback): from the start to the banner shown over its
+// frame, and its peak memory then.
 // Without a banner the web engine must not be in the client at all: the
 // driver counts its mapped libraries at the login frame.
-// Usage: bench_startup [runs]
+// Usage: startup_bench [rounds]
 #include "child_process.h"
+#include "map_watch.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -133,31 +138,35 @@ double msSince(Clock::time_point t0)
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-double median(std::vector<double> v)
+double msBetween(Clock::time_point t0, Clock::time_point t1)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
+
+// One start of a program: its window mapped and its mark reached, in ms from
+// the start, and its peak memory then, in KiB.
+struct Sample {
+    std::vector<double> mapMs, markMs, kib;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 11;
     const std::string bin = JICHUAN_BINARY_DIR;
     const std::string src = JICHUAN_SOURCE_DIR;
+    const std::string picture = src + "/resources/window/table1024.png";
     if (!getenv("ALSOFT_DRIVERS"))
         setenv("ALSOFT_DRIVERS", "null", 1);
-    char runtimeDir[] = "/tmp/jichuan-bench-XXXXXX";
-    setenv("XDG_RUNTIME_DIR", mkdtemp(runtimeDir), 1);
-    const std::string scenario = std::string(runtimeDir) + "/login.scn";
+    static bench::ScratchDir scratch;
+    const std::string scenario = scratch.path() + "/login.scn";
     if (FILE* f = std::fopen(scenario.c_str(), "w")) {
         std::fputs("accept\nexpect-login account=\"alice\"\nhold\n", f);
         std::fclose(f);
     }
-
-    const std::string bannerScenario = std::string(runtimeDir) + "/banner.scn";
-    const std::string trace = std::string(runtimeDir) + "/trace";
+    const std::string bannerScenario = scratch.path() + "/banner.scn";
+    const std::string trace = scratch.path() + "/trace";
     if (FILE* f = std::fopen(bannerScenario.c_str(), "w")) {
         std::fprintf(f, "accept\nexpect-login account=\"alice\"\n"
                         "send MsgLogin v1=8 v3=1 text@16=\"http://127.0.0.1:%d/banner.html\"latin1\nhold\n",
@@ -165,68 +174,99 @@ int main(int argc, char** argv)
         std::fclose(f);
     }
 
+    bench::MapWatch maps;
     Child lobby = spawn({bin + "/tools/lobby_standin/lobby-standin"});
     if (!waitFor(lobby, "ready")) {
         std::fprintf(stderr, "no lobby stand-in (is DISPLAY set?)\n");
         return 1;
     }
+    const auto mapped = [&](pid_t pid, Clock::time_point t0) {
+        const auto at = maps.waitFor(pid, std::chrono::seconds(10));
+        if (!at) {
+            std::fprintf(stderr, "a window was not mapped\n");
+            std::exit(1);
+        }
+        return msBetween(t0, *at);
+    };
 
-    std::vector<double> clientMs, bareMs, clientKiB, bareKiB, bannerMs, bannerKiB, helperKiB;
+    Sample client, stackFloor, bare;
     int engineMapped = 0;
-    for (int i = 0; i < runs; ++i) {
+    const auto runClient = [&] {
         Child server = spawn({bin + "/tools/game-server", "--trace", "--port", "0", scenario});
-        waitFor(server, "port ");
-        const size_t at = server.seen.find("port ") + 5;
-        const std::string port = server.seen.substr(at, server.seen.find('\n', at) - at);
-        const std::string line = "alice$pw$127.0.0.1$" + port + "$bench$0$$0$$$";
-
+        const std::string line = "alice$pw$127.0.0.1$" + bench::serverPort(server) + "$bench$0$$0$$$";
         const auto t0 = Clock::now();
-        Child client = spawn({bin + "/jichuan-mahjong", line});
+        Child c = spawn({bin + "/jichuan-mahjong", line});
         if (!waitFor(server, "recv MsgLogin")) {
             std::fprintf(stderr, "the login frame did not arrive\n");
-            return 1;
+            std::exit(1);
         }
-        clientMs.push_back(msSince(t0));
-        engineMapped += webEngineMappings(client.pid);
-        clientKiB.push_back(static_cast<double>(stop(client)));
+        client.markMs.push_back(msSince(t0));
+        client.mapMs.push_back(mapped(c.pid, t0));
+        engineMapped += webEngineMappings(c.pid);
+        client.kib.push_back(static_cast<double>(stop(c)));
         stop(server);
+    };
+    const auto runYardstick = [&](Sample& s, const std::string& program) {
+        const auto t0 = Clock::now();
+        Child c = spawn({program, picture});
+        if (!waitFor(c, "painted")) {
+            std::fprintf(stderr, "%s did not paint\n", program.c_str());
+            std::exit(1);
+        }
+        s.markMs.push_back(msSince(t0));
+        s.mapMs.push_back(mapped(c.pid, t0));
+        s.kib.push_back(static_cast<double>(stop(c)));
+    };
+    // Each round starts with the next of the three, so none always follows
+    // the same one.
+    for (int i = 0; i < rounds; ++i)
+        for (int k = 0; k < 3; ++k)
+            switch ((i + k) % 3) {
+            case 0: runClient(); break;
+            case 1: runYardstick(stackFloor, bin + "/bench/stack_floor"); break;
+            default: runYardstick(bare, bin + "/bench/bare_window"); break;
+            }
 
-        Child bannerServer = spawn({bin + "/tools/game-server", "--trace", "--port", "0", bannerScenario});
-        waitFor(bannerServer, "port ");
-        const size_t bat = bannerServer.seen.find("port ") + 5;
-        const std::string bport = bannerServer.seen.substr(bat, bannerServer.seen.find('\n', bat) - bat);
+    std::vector<double> bannerMs, bannerKiB, helperKiB;
+    for (int i = 0; i < rounds; ++i) {
+        Child server = spawn({bin + "/tools/game-server", "--trace", "--port", "0", bannerScenario});
+        const std::string line = "alice$pw$127.0.0.1$" + bench::serverPort(server) + "$bench$0$$0$$$";
         std::remove(trace.c_str());
         setenv("JICHUAN_DIAG", trace.c_str(), 1);
-        const auto t2 = Clock::now();
-        Child withBanner = spawn({bin + "/jichuan-mahjong", "alice$pw$127.0.0.1$" + bport + "$bench$0$$0$$$"});
+        const auto t0 = Clock::now();
+        Child c = spawn({bin + "/jichuan-mahjong", line});
+        unsetenv("JICHUAN_DIAG");
         while (!fileHas(trace, "banner\tshown")) {
-            if (msSince(t2) > 30000) {
+            if (msSince(t0) > 30000) {
                 std::fprintf(stderr, "the banner was not shown\n");
                 return 1;
             }
             usleep(2000);
         }
-        bannerMs.push_back(msSince(t2));
-        helperKiB.push_back(static_cast<double>(descendantsPeakKiB(withBanner.pid)));
-        bannerKiB.push_back(static_cast<double>(stop(withBanner)));
-        unsetenv("JICHUAN_DIAG");
-        stop(bannerServer);
-
-        const auto t1 = Clock::now();
-        Child bare = spawn({bin + "/bench/bare_window", src + "/resources/window/table1024.png"});
-        waitFor(bare, "painted");
-        bareMs.push_back(msSince(t1));
-        bareKiB.push_back(static_cast<double>(stop(bare)));
+        bannerMs.push_back(msSince(t0));
+        helperKiB.push_back(static_cast<double>(descendantsPeakKiB(c.pid)));
+        bannerKiB.push_back(static_cast<double>(stop(c)));
+        stop(server);
     }
     stop(lobby);
 
-    const double cm = median(clientMs), bm = median(bareMs);
-    const double ck = median(clientKiB), bk = median(bareKiB);
-    std::printf("runs %d (medians)\n", runs);
-    std::printf("client: start to login frame at the server  %7.1f ms   peak memory %7.0f KiB\n", cm, ck);
-    std::printf("bare window: start to first paint           %7.1f ms   peak memory %7.0f KiB\n", bm, bk);
-    std::printf("time over the bare window %+.1f ms (target at most +250), memory ratio %.2f (target at most 1.30)\n",
-                cm - bm, ck / bk);
+    using bench::median;
+    const double cm = median(client.mapMs), fm = median(stackFloor.mapMs), bm = median(bare.mapMs);
+    const double ck = median(client.kib), fk = median(stackFloor.kib), bk = median(bare.kib);
+    std::printf("rounds %d (medians)\n", rounds);
+    std::printf("                 window mapped    login frame / first paint    peak memory then\n");
+    std::printf("client           %8.1f ms      %8.1f ms                  %8.0f KiB\n", cm,
+                median(client.markMs), ck);
+    std::printf("stack floor      %8.1f ms      %8.1f ms                  %8.0f KiB\n", fm,
+                median(stackFloor.markMs), fk);
+    std::printf("bare window      %8.1f ms      %8.1f ms                  %8.0f KiB\n", bm,
+                median(bare.markMs), bk);
+    std::printf("login frame over the bare window's first paint %+.1f ms (target at most +250)\n",
+                median(client.markMs) - median(bare.markMs));
+    std::printf("client's map against the floor's: ratio %.2f (goal at most 1.10), against the bare window's "
+                "%.2f\n", cm / fm, cm / bm);
+    std::printf("client's memory against the floor's: ratio %.2f, against the bare window's %.2f\n", ck / fk,
+                ck / bk);
     std::printf("web engine libraries mapped without a banner: %d\n", engineMapped);
     std::printf("client with a banner: start to banner shown  %7.1f ms   peak memory %7.0f KiB (own process)\n",
                 median(bannerMs), median(bannerKiB));

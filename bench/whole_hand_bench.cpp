@@ -1,9 +1,9 @@
-// A whole hand through the real client beside the bare Qt window of the
-// start-up benchmark, on the current X display (run it under
-// scripts/with-xvfb):
+// A whole hand through the real client beside the yardsticks of the start-up
+// benchmark, on the current X display (run it under scripts/with-xvfb):
 //   - peak memory: the client's highest resident set over the whole hand of
-//     tools/scenarios/whole-hand.scn, against the bare window's at its first
-//     paint;
+//     tools/scenarios/whole-hand.scn, against the stack floor's (stack_floor)
+//     and the bare window's at their first paint, each taken before the
+//     hand, after it and after the idle table;
 //   - CPU for the hand: the client's CPU time from the hand information to
 //     its ready frame, less what it spends idling through the hand's
 //     specified waits, as a share of the hand's duration;
@@ -12,6 +12,7 @@
 // Usage: whole_hand_bench [idle seconds]
 //        whole_hand_bench --bare-timer PICTURE   (the idle yardstick itself)
 #include "child_process.h"
+#include "picture_window.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -21,10 +22,7 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QPainter>
-#include <QPixmap>
 #include <QTimer>
-#include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,13 +75,6 @@ long peakKiB(pid_t pid)
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-std::string serverPort(Child& server)
-{
-    waitFor(server, "port ");
-    const size_t at = server.seen.find("port ") + 5;
-    return server.seen.substr(at, server.seen.find('\n', at) - at);
-}
-
 std::string commandLine(const std::string& port) { return "alice$pw$127.0.0.1$" + port + "$bench$0$$0$$$"; }
 
 // The idle yardstick: the bare window's picture and a 50 ms timer that does
@@ -91,36 +82,11 @@ std::string commandLine(const std::string& port) { return "alice$pw$127.0.0.1$" 
 int bareTimer(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QPixmap picture(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
-    QWidget w;
-    w.resize(1024, 768);
+    bench::PictureWindow w(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(), false);
     QTimer tick;
     tick.setInterval(50);
     QObject::connect(&tick, &QTimer::timeout, [] {});
     tick.start();
-    class Painter : public QObject {
-    public:
-        Painter(QWidget* w, QPixmap* p) : w_(w), p_(p) {}
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (o == w_ && e->type() == QEvent::Paint) {
-                QPainter(w_).drawPixmap(0, 0, *p_);
-                if (!said_) {
-                    std::printf("painted\n");
-                    std::fflush(stdout);
-                    said_ = true;
-                }
-                return true;
-            }
-            return false;
-        }
-
-    private:
-        QWidget* w_;
-        QPixmap* p_;
-        bool said_ = false;
-    } painter(&w, &picture);
-    w.installEventFilter(&painter);
     w.show();
     return app.exec();
 }
@@ -136,8 +102,23 @@ int main(int argc, char** argv)
     const std::string src = JICHUAN_SOURCE_DIR;
     if (!getenv("ALSOFT_DRIVERS"))
         setenv("ALSOFT_DRIVERS", "null", 1);
-    char runtimeDir[] = "/tmp/jichuan-bench-XXXXXX";
-    setenv("XDG_RUNTIME_DIR", mkdtemp(runtimeDir), 1);
+    static bench::ScratchDir scratch;
+    const std::string picture = src + "/resources/window/table1024.png";
+
+    // The yardsticks' peak memory at their first paint, as the start-up
+    // benchmark takes it; sampled between the client's runs.
+    std::vector<double> floorPeaks, barePeaks;
+    const auto sampleYardsticks = [&] {
+        for (const auto& [program, peaks] : {std::pair{bin + "/bench/stack_floor", &floorPeaks},
+                                             std::pair{bin + "/bench/bare_window", &barePeaks}}) {
+            Child c = spawn({program, picture});
+            if (!waitFor(c, "painted")) {
+                std::fprintf(stderr, "%s did not paint\n", program.c_str());
+                std::exit(1);
+            }
+            peaks->push_back(static_cast<double>(stop(c)));
+        }
+    };
 
     Child lobby = spawn({bin + "/tools/lobby_standin/lobby-standin"});
     if (!waitFor(lobby, "ready")) {
@@ -145,9 +126,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    sampleYardsticks();
+
     // ---- The whole hand ----
     Child server = spawn({bin + "/tools/game-server", "--trace", "--port", "0", src + "/tools/scenarios/whole-hand.scn"});
-    Child client = spawn({bin + "/jichuan-mahjong", commandLine(serverPort(server))});
+    Child client = spawn({bin + "/jichuan-mahjong", commandLine(bench::serverPort(server))});
     if (!waitFor(server, "send MsgHandInfo")) {
         std::fprintf(stderr, "the hand did not start\n");
         return 1;
@@ -164,10 +147,11 @@ int main(int argc, char** argv)
     const bool passed = server.seen.find("fail") == std::string::npos;
     stop(client);
     stop(server);
+    sampleYardsticks();
 
     // ---- Idle at a seated table ----
     Child seatedServer = spawn({bin + "/tools/game-server", "--trace", "--port", "0", src + "/tools/scenarios/login.scn"});
-    Child seated = spawn({bin + "/jichuan-mahjong", commandLine(serverPort(seatedServer))});
+    Child seated = spawn({bin + "/jichuan-mahjong", commandLine(bench::serverPort(seatedServer))});
     waitFor(seatedServer, ": hold");
     // The seat-wind draw and the captions settle first.
     std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -179,7 +163,6 @@ int main(int argc, char** argv)
     stop(seated);
     stop(seatedServer);
 
-    const std::string picture = src + "/resources/window/table1024.png";
     Child bareIdle = spawn({argv[0], "--bare-timer", picture});
     waitFor(bareIdle, "painted");
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -189,20 +172,20 @@ int main(int argc, char** argv)
     const double bareIdleShare = (cpuSeconds(bareIdle.pid) - bare0) / since(bareStart);
     stop(bareIdle);
 
-    // ---- The bare window's peak memory, as the start-up benchmark takes it ----
-    Child bare = spawn({bin + "/bench/bare_window", picture});
-    waitFor(bare, "painted");
-    const long barePeak = stop(bare);
+    sampleYardsticks();
     stop(lobby);
 
     // The hand's waits cost what the idle table costs; the rest is its work.
     const double workCpu = handCpu - clientIdle * handSeconds;
     std::printf("whole hand: %s, %.1f s from the hand information to ready\n", passed ? "passed" : "FAILED",
                 handSeconds);
-    std::printf("peak memory over the hand %7ld KiB, bare window %7ld KiB: ratio %.2f (goal at most 1.35)\n",
-                handPeak, barePeak, static_cast<double>(handPeak) / static_cast<double>(barePeak));
-    std::printf("  (a seated table before any hand: %ld KiB, ratio %.2f)\n", seatedPeak,
-                static_cast<double>(seatedPeak) / static_cast<double>(barePeak));
+    const double floorPeak = bench::median(floorPeaks), barePeak = bench::median(barePeaks);
+    std::printf("peak memory over the hand %7ld KiB, stack floor %7.0f KiB: ratio %.2f (bare window %7.0f KiB: "
+                "%.2f)\n",
+                handPeak, floorPeak, static_cast<double>(handPeak) / floorPeak, barePeak,
+                static_cast<double>(handPeak) / barePeak);
+    std::printf("  (a seated table before any hand: %ld KiB, ratio %.2f to the floor)\n", seatedPeak,
+                static_cast<double>(seatedPeak) / floorPeak);
     std::printf("CPU in the hand %.3f s, of which idling %.3f s: work %.3f s = %.3f %% of the hand (goal under 1 %%)\n",
                 handCpu, clientIdle * handSeconds, workCpu, 100.0 * workCpu / handSeconds);
     std::printf("idle CPU over %.0f s: seated client %.3f %% of a core, bare window with a 50 ms timer %.3f %%: "

@@ -4,8 +4,6 @@
 
 #include "connection/startup.h"
 #include "platform/diagnostics.h"
-#include "platform/system.h"
-#include "platform/table_font.h"
 #include "platform/x11_connection.h"
 #include "shell/main_form.h"
 
@@ -17,11 +15,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    jc::InstallTableFont(jc::ProgramDir() + QLatin1Char('/') + QLatin1String(jc::kTableFontFile));
     // No display name: Qt would add it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("jichuan-mahjong"));
     QApplication::setQuitOnLastWindowClosed(false);
-    jc::MainForm().onUnload = jc::MainForm_Form_Unload;
+    // Its line edits wait for the table font, which start-up installs once the
+    // window is mapped.
+    jc::MainFormWithoutLineEdits().onUnload = jc::MainForm_Form_Unload;
     jc::MainForm_Form_Load();
     return app.exec();
 }

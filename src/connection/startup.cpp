@@ -12,6 +12,7 @@
 #include "platform/pictures.h"
 #include "platform/runtime_error.h"
 #include "platform/system.h"
+#include "platform/table_font.h"
 #include "play/own_melds.h"
 #include "play/table_input.h"
 #include "shell/chat.h"
@@ -140,23 +141,6 @@ void load()
     SetMessageBoxArea([] { return TableFillsScreen() ? QRect() : TableRectOnScreen(); });
 
     f.Gif2->SetVisible(false);
-    const QString coin = CoinAnimationFile();
-    Data.CoinAnim = FileExists(coin) && f.Gif2->SetFileName(coin);
-
-    f.Timer_donghua.SetInterval(2350);
-    f.Timer_donghua.SetEnabled(false);
-    Data.BannerFailed = false;
-    Data.BannerStarted = false;
-
-    Data.SendPump = Data.RecvPump = Data.LoginPending = Data.BlinkPump = false;
-    Data.ConnCheck = Data.ReplyWait = Data.ContinueWait = false;
-    Data.ConnTicks = 0;
-    Data.BubbleShown = false;
-    Data.ChatReady = true;
-    Data.RecvIdleRuns = 0;
-    Data.LoginInProgress = false;
-
-    initSound(f);
 
     Data.TablePrepared = false;
     Data.ChatBlinkCount = 0;
@@ -164,7 +148,6 @@ void load()
     Data.HandBegun = 0;
     InitPictureIds();
     LayoutSeatsAndButtons();
-    ConnectChat(f);
     Data.RoundNo = -1;
     Data.LastDiscardImage = -1;
     Data.BlinkPrevImage = -1;
@@ -192,10 +175,38 @@ void load()
     line->password.fill(QChar(0));
     line->password.clear();
 
+    f.Show();
+    // The window is mapped now; what its first paint does not show follows,
+    // in start-up's own order, so that the table comes up without waiting
+    // for the sound device or the socket.
+    const QString coin = CoinAnimationFile();
+    Data.CoinAnim = FileExists(coin) && f.Gif2->SetFileName(coin);
+
+    f.Timer_donghua.SetInterval(2350);
+    f.Timer_donghua.SetEnabled(false);
+    Data.BannerFailed = false;
+    Data.BannerStarted = false;
+
+    Data.SendPump = Data.RecvPump = Data.LoginPending = Data.BlinkPump = false;
+    Data.ConnCheck = Data.ReplyWait = Data.ContinueWait = false;
+    Data.ConnTicks = 0;
+    Data.BubbleShown = false;
+    Data.ChatReady = true;
+    Data.RecvIdleRuns = 0;
+    Data.LoginInProgress = false;
+
+    initSound(f);
+
+    // Nothing has laid out text yet: the table font joins the font database
+    // before the first text, and the line edits, which lay out theirs as they
+    // are made, come after it; both before the connection, whose wait for a
+    // proxy lets the window paint.
+    InstallTableFont(ProgramDir() + QLatin1Char('/') + QLatin1String(kTableFontFile));
+    f.AddLineEdits();
+    ConnectChat(f);
     connect(f);
 
     ConnectShell();
-    f.Show();
     LayoutActionsAndChat();
     ConnectTableInput();
     Data.SeatRec[0].SeatBit = 0;

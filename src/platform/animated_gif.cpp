@@ -34,6 +34,9 @@ AnimatedGif::AnimatedGif(QWidget* parent) : Control(new MovieLabel(parent))
 {
     static_cast<QLabel*>(widget_.data())->setScaledContents(true);
     widget_->setAttribute(Qt::WA_TranslucentBackground);
+    // Sized before it is shown: an unsized label asks its text's font for a
+    // size hint, which would load the font database.
+    widget_->resize(0, 0);
     widget_->show();
 }
 

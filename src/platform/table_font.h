@@ -20,8 +20,8 @@ inline constexpr const char* kTableFontSource = "WenQuanYi Zen Hei Mono";
 // name ("宋体", "黑体", "隶书"), the face it was cut from next; the
 // application's default family keeps the face it resolves to now for its
 // Latin text and metrics and takes its Chinese from the cut. False, and
-// nothing changed, when the file is missing or no font. Before any window is
-// made.
+// nothing changed, when the file is missing or no font. Before any text is
+// laid out.
 bool InstallTableFont(const QString& file);
 
 } // namespace jc

@@ -74,7 +74,7 @@ std::unique_ptr<Label> label(QWidget* parent, float l, float t, float w, float h
 
 } // namespace
 
-MainFormWindow::MainFormWindow()
+MainFormWindow::MainFormWindow(bool lineEditsLater)
 {
     window_ = std::make_unique<MainWindowWidget>(this);
     QWidget* w = window_.get();
@@ -109,7 +109,6 @@ MainFormWindow::MainFormWindow()
     // Its picture, the 800x600 table, is loaded only by the layout that uses it.
     Pic2 = make<PictureBox>(w, 0, 82, 804, 604);
     Pic2->SetVisible(false);
-    Text1 = make<TextBox>(Pic2->Container(), 0, 0, 100, 20);
 
     Tou.SetFirst(image(t, 8, 16, 70, 62, true, true));
     AnNiu.SetFirst(image(t, 328, 296, 49, 25, false, true));
@@ -153,9 +152,6 @@ MainFormWindow::MainFormWindow()
         list->SetColors(Qt::black, QColor(128, 255, 128));
         Sysmsg.Add(std::move(list));
     }
-    Chat = make<TextBox>(t, 312, 732, 250, 33);
-    Chat->SetColors(Qt::black, QColor(128, 255, 255));
-    Chat->SetFont(QStringLiteral("宋体"), 15.75f);
     Label_paopai = label(t, 106, 654, 487, 33, Qt::white, QStringLiteral("宋体"), 15);
     WebBrowser1 = make<WebView>(t, 936, 680, 81, 81);
     Gif2 = make<AnimatedGif>(t, 874, 458, 150, 200);
@@ -167,6 +163,27 @@ MainFormWindow::MainFormWindow()
     TimerKeepAlive.SetInterval(5000);
 
     socket_.reset(NewTcpGameSocket());
+    if (!lineEditsLater)
+        AddLineEdits();
+}
+
+void MainFormWindow::AddLineEdits()
+{
+    if (Chat)
+        return;
+    Text1 = make<TextBox>(Pic2->Container(), 0, 0, 100, 20);
+    Chat = make<TextBox>(Pic1->Container(), 312, 732, 250, 33);
+    Chat->SetColors(Qt::black, QColor(128, 255, 255));
+    Chat->SetFont(QStringLiteral("宋体"), 15.75f);
+    // Where the window definition stacks it: right over the system lines.
+    const QObjectList& siblings = Pic1->Container()->children();
+    for (qsizetype i = siblings.indexOf(Sysmsg(1).Widget()) + 1; i < siblings.size(); ++i) {
+        auto* next = qobject_cast<QWidget*>(siblings[i]);
+        if (next && next != Chat->Widget()) {
+            Chat->Widget()->stackUnder(next);
+            break;
+        }
+    }
 }
 
 MainFormWindow::~MainFormWindow() = default;
@@ -225,6 +242,13 @@ MainFormWindow& MainForm()
 {
     if (!mainForm)
         mainForm = std::make_unique<MainFormWindow>();
+    return *mainForm;
+}
+
+MainFormWindow& MainFormWithoutLineEdits()
+{
+    if (!mainForm)
+        mainForm = std::make_unique<MainFormWindow>(true);
     return *mainForm;
 }
 

@@ -16,8 +16,13 @@ namespace jc {
 
 class MainFormWindow {
 public:
-    MainFormWindow();
+    // lineEditsLater leaves out the two line edits (Text1 and Chat) until
+    // AddLineEdits: a line edit lays out its text as it is made, which loads
+    // the font database.
+    explicit MainFormWindow(bool lineEditsLater = false);
     ~MainFormWindow();
+    // Makes the line edits a form was made without; nothing if it has them.
+    void AddLineEdits();
 
     QWidget* Window() const { return window_.get(); }
     // The window's inner size in pixels.
@@ -90,8 +95,11 @@ private:
     std::unique_ptr<GameSocket> socket_;
 };
 
-// The main window, created on first use.
+// The main window, created whole on first use.
 MainFormWindow& MainForm();
+// Start-up's main window: everything but its line edits, which start-up adds
+// once the window is mapped and the table font has joined the font database.
+MainFormWindow& MainFormWithoutLineEdits();
 // Destroys the main window (tests start each case with a fresh one).
 void UnloadMainForm();
 bool MainFormLoaded();

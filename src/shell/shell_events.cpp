@@ -30,6 +30,10 @@ class ShellEventFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // A main window being destroyed still sends its controls' hide
+        // events: they must not make a new one.
+        if (!MainFormLoaded())
+            return false;
         MainFormWindow& f = MainForm();
         if (watched == f.Window() && (e->type() == QEvent::Resize || e->type() == QEvent::WindowStateChange)) {
             MainForm_Form_Resize();

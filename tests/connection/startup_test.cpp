@@ -88,6 +88,41 @@ TEST_F(Startup, AnyOtherScreenUsesThe800x600Layout)
     EXPECT_EQ(MainForm().AnNiu(1).PictureId(), 381);
 }
 
+// The program's own window comes without its line edits, which start-up
+// adds after the map: they end up where a whole window has them, on both
+// layouts (the small one brings the pao caption to the front).
+TEST_F(Startup, LineEditsAddedAfterTheMapSitWhereTheWindowDefinesThem)
+{
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(screen.width());
+        const QString line = QStringLiteral("alice$pw$127.0.0.1$9000$大厅$0$");
+        UnloadMainForm();
+        MainForm().SetSocket(std::make_unique<test::FakeSocket>());
+        Load(line, screen);
+        const TextBox& whole = *MainForm().Chat;
+        const int stack = whole.StackIndex();
+        const QRect bounds = whole.Widget()->geometry();
+        QWidget* const text1Parent = MainForm().Text1->Widget()->parentWidget();
+        ASSERT_EQ(text1Parent, MainForm().Pic2->Container());
+
+        UnloadMainForm();
+        MainFormWithoutLineEdits().SetSocket(std::make_unique<test::FakeSocket>());
+        EXPECT_EQ(MainForm().Chat, nullptr);
+        Load(line, screen);
+        MainFormWindow& f = MainForm();
+        ASSERT_NE(f.Chat, nullptr);
+        EXPECT_EQ(f.Chat->StackIndex(), stack);
+        EXPECT_EQ(f.Chat->Widget()->geometry(), bounds);
+        EXPECT_TRUE(f.Chat->Visible());
+        EXPECT_EQ(f.Chat->Widget()->font().pointSizeF(), 15.75);
+        EXPECT_EQ(f.Text1->Widget()->parentWidget(), f.Pic2->Container());
+        // Adding them again changes nothing.
+        TextBox* chat = f.Chat.get();
+        f.AddLineEdits();
+        EXPECT_EQ(f.Chat.get(), chat);
+    }
+}
+
 TEST_F(Startup, TheCoinAnimationIsUsedOnlyWhenItsFileIsThere)
 {
     Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$0$"));

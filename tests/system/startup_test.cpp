@@ -36,6 +36,23 @@ TEST_F(Startup, RestoresTheLobbyAndSendsTheExactLoginFrame)
         EXPECT_FALSE(l.contains(QStringLiteral("pw123"))) << l.toStdString();
 }
 
+// The table font joins after the window is mapped, yet before any text is
+// laid out: the table drawn at start-up, its location caption, system line
+// and chat box, takes its Chinese from the cut and never maps the system's
+// 17 MB font.
+TEST_F(Startup, TheFirstTableDrawsItsChineseFromTheCutFont)
+{
+    Peer& lobby = h.StartLobby();
+    ASSERT_GT(h.StartServer(ExactLoginScenario()), 0);
+    Peer& client = h.StartClient(h.DirectLine());
+    ASSERT_TRUE(lobby.WaitForLine(QStringLiteral("recv 0x303 0x0 0x0")));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(client.Pid()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("/jichuan-hei.ttf"));
+    EXPECT_FALSE(mapped.contains("wqy-zenhei"));
+}
+
 TEST_F(Startup, NoLobbyEndsTheProgram)
 {
     ASSERT_GT(h.StartServer(ExactLoginScenario()), 0);

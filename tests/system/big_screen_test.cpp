@@ -1,11 +1,13 @@
 // A whole hand on a 1920x1080 screen: the client draws its 800x600 table in
 // the top-left corner, and nothing of the hand, its ceremonies or its pop-ups
-// may stand in the black beside or below it.
+// may stand in the black beside or below it, with no window manager and
+// under openbox.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QRegularExpression>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "client_harness.h"
@@ -55,10 +57,19 @@ QString ShortTurnWholeHand()
     return hand.replace(seatingLine, seating);
 }
 
-TEST(BigScreen, AWholeHandDrawsNothingBesideTheTable)
+class BigScreen : public ::testing::TestWithParam<WindowManager> {};
+
+TEST_P(BigScreen, AWholeHandDrawsNothingBesideTheTable)
 {
     ClientHarness h;
     ASSERT_TRUE(h.UseScreen(kScreen)) << "Xvfb did not start";
+    std::unique_ptr<Peer> wm;
+    if (GetParam() != WindowManager::None) {
+        if (const QString missing = MissingWindowManagerTools(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " not installed (scripts/deps)";
+        wm = StartWindowManager(GetParam(), h.Environment());
+        ASSERT_TRUE(wm);
+    }
     h.StartLobby();
     const QString scenario = ShortTurnWholeHand();
     ASSERT_FALSE(scenario.isEmpty()) << "whole-hand.scn or seating.scn changed";
@@ -147,6 +158,9 @@ TEST(BigScreen, AWholeHandDrawsNothingBesideTheTable)
         EXPECT_TRUE(shots.count(QStringLiteral("after dispatched\t%1").arg(code)) > 0)
             << code << "\n" << seen.join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(, BigScreen, ::testing::Values(WindowManager::None, WindowManager::Openbox),
+                         [](const ::testing::TestParamInfo<WindowManager>& info) { return WindowManagerName(info.param); });
 
 } // namespace
 } // namespace jc::systemtest

@@ -141,8 +141,9 @@ std::unique_ptr<Peer> StartWindowManager(WindowManager wm, const QProcessEnviron
         return nullptr;
     auto peer = std::make_unique<Peer>(QStringLiteral("openbox"), QStringList(), env);
     // It manages windows once the root names its check window.
-    const bool up = WaitUntil([] {
+    const bool up = WaitUntil([&env] {
         QProcess xprop;
+        xprop.setProcessEnvironment(env);
         xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
         xprop.waitForFinished(10000);
         return xprop.readAllStandardOutput().contains("window id");

@@ -1,26 +1,22 @@
 // The send, chat-window and continue buttons after a hand has ended, clicked
 // with the real pointer (xdotool) on the real client under Xvfb: after four
-// zero totals, after a whole settlement and for a spectator.
+// zero totals, after a whole settlement and for a spectator; on the test's
+// screen, and on a 1920x1080 one with no window manager and under openbox.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSize>
 #include <QStandardPaths>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "client_harness.h"
 #include "connection/message.h"
 
 namespace jc::systemtest {
 namespace {
-
-QString Xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // The scenario with everything from its first line starting with `from` on
 // replaced by `rest`.
@@ -34,7 +30,15 @@ const char* const kChatThenReady = "expect MsgChat seat=1 text@16=\"[会员]小�
                                    "expect MsgPlayerStatus seat=1 v0=0 v3=1 timeout=10000\n"
                                    "hold\n";
 
-class ButtonsAfterAHand : public ::testing::Test {
+// Where the player meets the buttons: the screen (empty: the test's own)
+// and the window manager.
+struct Where {
+    const char* name;
+    QSize screen;
+    WindowManager wm;
+};
+
+class ButtonsAfterAHand : public ::testing::TestWithParam<Where> {
 protected:
     void SetUp() override
     {
@@ -42,7 +46,25 @@ protected:
             GTEST_SKIP() << "needs an X display (scripts/with-xvfb)";
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "needs xdotool (scripts/deps)";
+        if (GetParam().screen.isValid()) {
+            ASSERT_TRUE(h.UseScreen(GetParam().screen)) << "Xvfb did not start";
+        }
+        if (GetParam().wm != WindowManager::None) {
+            if (const QString missing = MissingWindowManagerTools(); !missing.isEmpty())
+                GTEST_SKIP() << missing.toStdString() << " not installed (scripts/deps)";
+            wm = StartWindowManager(GetParam().wm, h.Environment());
+            ASSERT_TRUE(wm);
+        }
         scale = Xdotool({QStringLiteral("getdisplaygeometry")}) == QLatin1String("1024 768") ? 1.0 : 0.78125;
+    }
+    // xdotool on the display the client is on.
+    QString Xdotool(const QStringList& args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(h.Environment());
+        p.start(QStringLiteral("xdotool"), args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
     void Start(const QString& scenario, const QString& commandLine = QString())
     {
@@ -101,11 +123,12 @@ protected:
     }
 
     ClientHarness h;
+    std::unique_ptr<Peer> wm;
     double scale = 1;
     QString window;
 };
 
-TEST_F(ButtonsAfterAHand, FourZeroTotalsGiveBackSendAndContinue)
+TEST_P(ButtonsAfterAHand, FourZeroTotalsGiveBackSendAndContinue)
 {
     Start(SeatingScenario() + QStringLiteral("send MsgHandInfo seat=2 v0=7 v1=5 v2=0x26\n"
                                              "send MsgHandStart seat=2 v0=3 v1=4 v2=2 v3=5\n"
@@ -118,7 +141,7 @@ TEST_F(ButtonsAfterAHand, FourZeroTotalsGiveBackSendAndContinue)
     ChatThenContinue();
 }
 
-TEST_F(ButtonsAfterAHand, ASettledHandGivesBackSendAndContinue)
+TEST_P(ButtonsAfterAHand, ASettledHandGivesBackSendAndContinue)
 {
     Start(Ending(ScenarioText(QStringLiteral("settlement.scn")), QStringLiteral("expect MsgPlayerStatus"),
                  QString::fromUtf8(kChatThenReady)));
@@ -127,7 +150,7 @@ TEST_F(ButtonsAfterAHand, ASettledHandGivesBackSendAndContinue)
     ChatThenContinue();
 }
 
-TEST_F(ButtonsAfterAHand, ASpectatorSendsOnceTheWatchedHandHasEnded)
+TEST_P(ButtonsAfterAHand, ASpectatorSendsOnceTheWatchedHandHasEnded)
 {
     Start(Ending(ScenarioText(QStringLiteral("spectator-offers.scn")), QStringLiteral("hold"),
                  QStringLiteral("expect MsgChat timeout=60000\nhold\n")),
@@ -141,6 +164,12 @@ TEST_F(ButtonsAfterAHand, ASpectatorSendsOnceTheWatchedHandHasEnded)
     EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")));
     EXPECT_TRUE(h.Client().Running());
 }
+
+INSTANTIATE_TEST_SUITE_P(, ButtonsAfterAHand,
+                         ::testing::Values(Where{"TestScreen", QSize(), WindowManager::None},
+                                           Where{"BigScreenNoWindowManager", QSize(1920, 1080), WindowManager::None},
+                                           Where{"BigScreenOpenbox", QSize(1920, 1080), WindowManager::Openbox}),
+                         [](const ::testing::TestParamInfo<Where>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace jc::systemtest

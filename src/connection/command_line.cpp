@@ -72,7 +72,7 @@ void checkLoginText(const char* field, const QString& v, int most, bool secret)
 
 } // namespace
 
-RefusedField::RefusedField(const QString& text) : RuntimeError(text.toStdString()), text_(text) {}
+RefusedField::RefusedField(const QString& text) : RuntimeError(text.toStdString()) {}
 
 int ParsePort(const QString& field) { return static_cast<int>(parseWhole(field, 1, 65535, "port")); }
 

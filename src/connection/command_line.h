@@ -29,10 +29,7 @@ struct CommandLine {
 class RefusedField : public RuntimeError {
 public:
     explicit RefusedField(const QString& text);
-    const QString& Text() const { return text_; }
-
-private:
-    QString text_;
+    QString Text() const { return QString::fromStdString(what()); }
 };
 
 // Parses the argument text. Returns nothing for an empty line (after

@@ -136,9 +136,10 @@ void load()
     ConnectMainLoop();
     fillScreen(f);
     chooseScale(f);
-    if (!TableFillsScreen())
+    if (!TableFillsScreen()) {
         f.CoverBeyond(TableRect().toRect());
-    SetMessageBoxArea([] { return TableFillsScreen() ? QRect() : TableRectOnScreen(); });
+        SetMessageBoxArea(TableRectOnScreen);
+    }
 
     f.Gif2->SetVisible(false);
 

@@ -137,8 +137,7 @@ void Paopai_Form_Load(PaopaiForm& form)
     QWidget* dialog = form.Window();
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QWidget* main = MainForm().Window();
-    const QRect m = TableRectOnScreen();
-    dialog->move(m.left() + (m.width() - dialog->width()) / 2, m.top() + (m.height() - dialog->height()) / 2);
+    dialog->move(PopUpCentredOnTable(dialog->size()));
     main->installEventFilter(form.KeepOnTopFilter());
     dialog->installEventFilter(form.KeepOnTopFilter());
 }

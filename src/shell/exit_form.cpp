@@ -75,9 +75,8 @@ void ToggleExitDialog()
         return;
     }
     ExitForm& d = frmExit();
-    const QRect table = TableRectOnScreen();
     QWidget* w = d.Window();
-    w->move(table.left() + (table.width() - w->width()) / 2, table.top() + (table.height() - w->height()) / 2);
+    w->move(PopUpCentredOnTable(w->size()));
     d.Label2->SetVisible(warningShown());
     d.Show();
     Diagnose(QStringLiteral("exit dialog"), QStringLiteral("open at %1 %2").arg(w->x()).arg(w->y()));

@@ -217,6 +217,12 @@ QRect TableRectOnScreen()
     return table.translated(MainForm().Window()->geometry().topLeft());
 }
 
+QPoint PopUpCentredOnTable(QSize size)
+{
+    const QRect table = TableRectOnScreen();
+    return {table.left() + (table.width() - size.width()) / 2, table.top() + (table.height() - size.height()) / 2};
+}
+
 QPointF CentredOnTable(float width, float height)
 {
     const QRectF table = TableRect();

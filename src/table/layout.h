@@ -2,9 +2,11 @@
 // The start-up layout of the table: portraits, buttons, captions and ready
 // marks; then the clock, claim buttons, tile images, dice store, system lines,
 // chat box and banner.
+#include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 
 namespace jc {
 
@@ -23,5 +25,7 @@ QRectF TableRect();
 QRect TableRectOnScreen();
 // The top-left corner of a width x height picture centred on the table.
 QPointF CentredOnTable(float width, float height);
+// The screen position of a pop-up of this size centred over the table.
+QPoint PopUpCentredOnTable(QSize size);
 
 } // namespace jc

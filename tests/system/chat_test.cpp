@@ -20,16 +20,10 @@ namespace {
 QString chatScenario() { return SeatingScenario() + ScenarioText(QStringLiteral("chat.scn")); }
 
 // Runs xdotool with the arguments; its standard output, trimmed.
-QString xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+QString xdotool(const QStringList& args) { return RunTool(QStringLiteral("xdotool"), args); }
 
 // The client's visible top-level window whose title starts with the given
-// one (Qt adds the program's name after a pop-up's caption), or empty.
+// one, or empty.
 QString windowNamed(qint64 pid, const QString& title)
 {
     const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),

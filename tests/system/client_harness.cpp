@@ -108,6 +108,15 @@ int Dispatched(const QStringList& trace, int code)
     return static_cast<int>(std::count(trace.begin(), trace.end(), line));
 }
 
+QString RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer t;

@@ -127,6 +127,11 @@ struct Stopped {
     pid_t pid;
 };
 
+// Runs a tool (xdotool, xprop) to its end, at most 10 s, in env; its
+// standard output, trimmed.
+QString RunTool(const QString& program, const QStringList& args,
+                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+
 // Runs the event loop until done() holds or the time is up.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
 

@@ -58,14 +58,7 @@ protected:
         scale = Xdotool({QStringLiteral("getdisplaygeometry")}) == QLatin1String("1024 768") ? 1.0 : 0.78125;
     }
     // xdotool on the display the client is on.
-    QString Xdotool(const QStringList& args)
-    {
-        QProcess p;
-        p.setProcessEnvironment(h.Environment());
-        p.start(QStringLiteral("xdotool"), args);
-        p.waitForFinished(10000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
+    QString Xdotool(const QStringList& args) { return RunTool(QStringLiteral("xdotool"), args, h.Environment()); }
     void Start(const QString& scenario, const QString& commandLine = QString())
     {
         h.StartLobby();

@@ -18,26 +18,14 @@
 namespace jc::systemtest {
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
 QString Xdotool(const QStringList& args) { return RunTool(QStringLiteral("xdotool"), args); }
 
 // A property of a window as xprop prints it after "= ", texts in UTF-8.
 QString XProperty(const QString& window, const char* name)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QString::fromLatin1(name)});
-    p.waitForFinished(10000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    const QString out = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QString::fromLatin1(name)}, env);
     const qsizetype eq = out.indexOf(QLatin1String(" = "));
     return eq < 0 ? QString() : out.mid(eq + 3);
 }

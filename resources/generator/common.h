@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QString>
 
+#include "compass_layout.h"
+
 #include <functional>
 #include <vector>
 
@@ -47,7 +49,7 @@ void addBoardPictures(PictureList& out);
 void addCoinPictures(PictureList& out);
 
 // Pictures one family draws for another.
-QImage compassPicture(int ownWind);            // 0 东 .. 3 北 at the bottom, -1 none
+QImage compassPicture(const std::vector<CompassMark>& marks);  // no marks: the plate alone
 QImage diePicture(int w, int h, int value);    // a resting die showing value
 
 // Colours shared between families so that pictures sit well together.

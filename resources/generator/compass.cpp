@@ -1,14 +1,13 @@
 // The compass: a round plate with the table in its middle and the four
 // winds around it, the own wind at the bottom.
 #include "common.h"
+#include "compass_layout.h"
 
 #include <cmath>
 
 namespace pics {
 
 namespace {
-
-const char16_t* kWinds[4] = {u"东", u"南", u"西", u"北"};
 
 void rose(QPainter& p, QPointF c, double r) {
     // Eight thin points: the four long ones toward the seats.
@@ -37,8 +36,8 @@ void rose(QPainter& p, QPointF c, double r) {
 
 }  // namespace
 
-// ownWind: 0 东 .. 3 北 at the bottom, or -1 for no winds.
-QImage compassPicture(int ownWind) {
+// No marks: the plate alone, with a larger rose.
+QImage compassPicture(const std::vector<CompassMark>& marks) {
     const int s = 77;
     QImage img = blankImage(s, s);
     QPainter p(&img);
@@ -65,55 +64,42 @@ QImage compassPicture(int ownWind) {
         const double r0 = i % 4 ? 30.5 : 28.5;
         p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * r0, c + QPointF(std::cos(a), std::sin(a)) * 32.5);
     }
-    if (ownWind < 0) {
-        rose(p, c, 27);
-    } else {
-        rose(p, c, 15);
-    }
+    rose(p, c, marks.empty() ? 27 : 15);
     // The square table in the middle.
-    const double t = ownWind < 0 ? 8 : 7;
+    const double t = marks.empty() ? 8 : 7;
     p.setPen(QPen(QColor(60, 36, 14), 1.0));
     p.setBrush(vgrad(c.y() - t, c.y() + t, QColor(220, 170, 100), QColor(150, 96, 44)));
     p.drawRoundedRect(QRectF(c.x() - t, c.y() - t, 2 * t, 2 * t), 2, 2);
     p.setPen(Qt::NoPen);
     p.setBrush(palette::cloth);
     p.drawRect(QRectF(c.x() - t + 2, c.y() - t + 2, 2 * t - 4, 2 * t - 4));
-    if (ownWind >= 0) {
-        // bottom, right, top, left follow the order of play.
-        const QPointF at[4] = {c + QPointF(0, 22), c + QPointF(22, 0), c + QPointF(0, -22), c + QPointF(-22, 0)};
-        for (int k = 0; k < 4; ++k) {
-            const int wind = (ownWind + k) % 4;
-            const bool own = k == 0;
-            const double r = own ? 10.5 : 9.0;
-            QRadialGradient g(at[k] - QPointF(3, 3), r * 1.4);
-            if (own) {
-                g.setColorAt(0, QColor(255, 236, 150));
-                g.setColorAt(1, QColor(226, 160, 30));
-            } else {
-                g.setColorAt(0, QColor(255, 252, 240));
-                g.setColorAt(1, QColor(214, 204, 178));
-            }
-            p.setPen(QPen(own ? QColor(130, 60, 10) : QColor(90, 80, 60), 1.0));
-            p.setBrush(g);
-            p.drawEllipse(at[k], r, r);
-            const double th = own ? 14 : 12;
-            const QPainterPath txt = fittedText(QString::fromUtf16(kWinds[wind]),
-                                                QRectF(at[k].x() - th / 2, at[k].y() - th / 2, th, th), Fit::Bounds);
-            fillText(p, txt, own ? QColor(190, 20, 20) : QColor(30, 32, 50), 0.7);
+    for (const CompassMark& m : marks) {
+        const QPointF at = c + m.offset;
+        const bool own = m.own;
+        const double r = own ? 10.5 : 9.0;
+        QRadialGradient g(at - QPointF(3, 3), r * 1.4);
+        if (own) {
+            g.setColorAt(0, QColor(255, 236, 150));
+            g.setColorAt(1, QColor(226, 160, 30));
+        } else {
+            g.setColorAt(0, QColor(255, 252, 240));
+            g.setColorAt(1, QColor(214, 204, 178));
         }
+        p.setPen(QPen(own ? QColor(130, 60, 10) : QColor(90, 80, 60), 1.0));
+        p.setBrush(g);
+        p.drawEllipse(at, r, r);
+        const double th = own ? 14 : 12;
+        const QPainterPath txt = fittedText(m.wind, QRectF(at.x() - th / 2, at.y() - th / 2, th, th), Fit::Bounds);
+        fillText(p, txt, own ? QColor(190, 20, 20) : QColor(30, 32, 50), 0.7);
     }
     return img;
 }
 
 void addCompassPictures(PictureList& out) {
-    // 126..129 have 北, 西, 南, 东 at the bottom (seat bits 1, 2, 4, 8).
-    const int own[4] = {3, 2, 1, 0};
-    const char16_t* names[4] = {u"北", u"西", u"南", u"东"};
-    for (int i = 0; i < 4; ++i) {
-        const int w = own[i];
-        out.push_back({QStringLiteral("gif/%1.gif").arg(126 + i),
-                       QStringLiteral("%1 %2").arg(126 + i).arg(QString::fromUtf16(names[i])),
-                       [w] { return compassPicture(w); }, palette::cloth, FileKind::Gif,
+    for (int id = kFirstCompassId; id < kFirstCompassId + kCompassCount; ++id) {
+        const std::vector<CompassMark> marks = compassMarks(id);
+        out.push_back({QStringLiteral("gif/%1.gif").arg(id), QStringLiteral("%1 %2").arg(id).arg(marks[0].wind),
+                       [marks] { return compassPicture(marks); }, palette::cloth, FileKind::Gif,
                        QStringLiteral("compass (126..129)")});
     }
 }

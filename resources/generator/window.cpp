@@ -304,7 +304,7 @@ void addWindowPictures(PictureList& out) {
     add("bubble", bubble, palette::cloth);
     add("clock", clockPlate, palette::cloth);
     add("dealer", dealerPlate, palette::cloth);
-    add("compass", [] { return compassPicture(-1); }, palette::cloth);
+    add("compass", [] { return compassPicture({}); }, palette::cloth);
     add("logo", logo, palette::band);
     add("icon", icon, palette::cloth, FileKind::Png);
     add("cursor", cursor, palette::cloth, FileKind::Png);

@@ -2,11 +2,14 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 #include "connection/dispatcher.h"
 #include "connection/lobby.h"
 #include "connection/profile.h"
 #include "connection/server_frames.h"
+#include "generator/compass_layout.h"
 #include "platform/message_box.h"
 #include "play/boards.h"
 #include "shell/main_form.h"
@@ -259,6 +262,38 @@ TEST_P(SeatedAt, PositionsCaptionsAndTheSeatWindDraw)
     }
     EXPECT_EQ(std::count(Data.FemaleVoiceUsed.begin(), Data.FemaleVoiceUsed.end(), -1), 2);
     EXPECT_EQ(std::count(Data.MaleVoiceUsed.begin(), Data.MaleVoiceUsed.end(), -1), 2);
+}
+
+// The screen position a compass disc stands for, by where it is drawn:
+// 0 bottom, 1 left, 2 top, 3 right.
+int compassSide(QPointF offset)
+{
+    if (std::abs(offset.x()) < std::abs(offset.y()))
+        return offset.y() > 0 ? 0 : 2;
+    return offset.x() < 0 ? 1 : 3;
+}
+
+// Every disc of the compass the seating shows names the seat that sits on
+// its side of the table, as the dealer plate names that seat.
+TEST_P(SeatedAt, CompassShowsEachWindWhereItsSeatSits)
+{
+    seatTable(GetParam());
+    MainFormWindow& f = MainForm();
+    const std::vector<pics::CompassMark> marks = pics::compassMarks(f.ZhiNan->PictureId());
+    ASSERT_EQ(marks.size(), 4u);
+    std::set<int> sides;
+    for (const pics::CompassMark& m : marks) {
+        const int side = compassSide(m.offset);
+        SCOPED_TRACE(side);
+        sides.insert(side);
+        EXPECT_EQ(m.own, side == 0);
+        const std::array<std::uint8_t, 4> bits{1, 2, 4, 8};
+        const auto bit = std::find_if(bits.begin(), bits.end(), [&](std::uint8_t b) { return ScreenPosition(b) == side; });
+        ASSERT_NE(bit, bits.end());
+        Deliver(ServerFrame(MsgPlayerStatus, *bit, {0, 0, 0, 2}));
+        EXPECT_EQ(m.wind.toStdString(), f.Zhuang->Caption().toStdString());
+    }
+    EXPECT_EQ(sides.size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(OwnSeatIndex, SeatedAt, ::testing::Values(0, 1, 2, 3));

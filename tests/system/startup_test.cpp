@@ -120,6 +120,69 @@ TEST_F(Startup, AMalformedLineIsRefusedInOneLineThatNamesTheField)
         EXPECT_FALSE(l.contains(QStringLiteral("密码pw"))) << l.toStdString();
 }
 
+// One line of text a terminal prints as it stands: no control, no line or
+// paragraph separator, no format character (a bidi override, a zero width).
+::testing::AssertionResult OnePrintableLine(const QByteArray& out)
+{
+    if (!out.endsWith('\n') || out.count('\n') != 1)
+        return ::testing::AssertionFailure() << "not one line: " << out.toStdString();
+    const QString line = QString::fromUtf8(out.chopped(1));
+    for (const char32_t u : line.toUcs4()) {
+        const QChar::Category c = QChar::category(u);
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || c == QChar::Separator_Line || c == QChar::Separator_Paragraph ||
+            c == QChar::Other_Format || c == QChar::Other_Surrogate || u == 0xfffd)
+            return ::testing::AssertionFailure()
+                   << "U+" << QString::number(u, 16).toStdString() << " in " << out.toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A "$" in the password moves its later pieces into the fields after it;
+// wherever they land, stderr and the trace show the field and the reason,
+// and an account's own characters come out as one printable line.
+TEST_F(Startup, ARefusalNeverPrintsAPieceOfThePassword)
+{
+    const char* const pieces[] = {"pA", "sS", "wO", "rd9", "wORd9"};
+    const QString withheldPort = QStringLiteral("port refused (value withheld): not a whole number 1..65535");
+    const struct {
+        QString line;
+        QString refusal;
+    } cases[] = {
+        {QStringLiteral("alice$pA$sS$127.0.0.1$24101$霁川一号桌$0$$0$$$"), withheldPort},
+        {QStringLiteral("alice$pA$sS$wORd9$127.0.0.1$24101$霁川一号桌$0$$0$$$"), withheldPort},
+        {QStringLiteral("alice$pA$sS$wO$rd9$127.0.0.1$24101$霁川一号桌$0$$0$$$"), withheldPort},
+        {QStringLiteral("alice$pA$x$9000$lo$wORd9$127.0.0.1$24101$霁川一号桌$0$$0$$$"),
+         QStringLiteral("proxy kind refused (value withheld): not a whole number -32768..32767")},
+        {QStringLiteral("alice$pA$x$9000$lo$0$ph$wORd9$127.0.0.1$24101$霁川一号桌$0$$0$$$"),
+         QStringLiteral("proxy port refused (value withheld): not a whole number 0..65535")},
+        {QStringLiteral("bob$pA$sS$wORd9$127.0.0.1$24101$霁川一号桌$678"), withheldPort},
+        {QStringLiteral("bob$pA$x$9000$lo$wORd9$127.0.0.1$24101$霁川一号桌$678"),
+         QStringLiteral("user id refused (value withheld): not a whole number")},
+        {QStringLiteral("小\u0085明\u2028\u2029\u009B2J\u202E$pw$127.0.0.1$24101$霁川一号桌$0$$0$$$"),
+         QStringLiteral("account \"小?明???2J?\" refused: a character does not fit one byte")},
+    };
+    Peer& lobby = h.StartLobby();
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const int restores = lobby.CountLines(QStringLiteral("recv 0x112 0xF120"));
+        Peer& client = h.StartClient(c.line);
+        ASSERT_TRUE(client.WaitForExit(10000));
+        EXPECT_EQ(client.ExitCode(), 0);
+        EXPECT_TRUE(WaitUntil([&] { return lobby.CountLines(QStringLiteral("recv 0x112 0xF120")) == restores + 2; }, 10000));
+        const QString refusal = QStringLiteral("command line: ") + c.refusal;
+        EXPECT_EQ(client.Output().toStdString(), ("jichuan-mahjong: " + refusal + "\n").toStdString());
+        EXPECT_TRUE(OnePrintableLine(client.Output()));
+        const QStringList refused = h.Trace().filter(QStringLiteral("refused\t"));
+        ASSERT_EQ(refused.size(), ++run);
+        EXPECT_EQ(refused.last().toStdString(), ("refused\t" + refusal).toStdString());
+        EXPECT_TRUE(OnePrintableLine(refused.last().section(QLatin1Char('\t'), 1).toUtf8() + '\n'));
+    }
+    for (const QString& l : h.Trace() + lobby.Lines())
+        for (const char* piece : pieces)
+            EXPECT_FALSE(l.contains(QLatin1String(piece))) << l.toStdString();
+}
+
 // Without a display Qt would abort; the client says so and fails plainly.
 TEST_F(Startup, NoDisplayEndsInOneLineAndAFailure)
 {

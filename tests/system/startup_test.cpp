@@ -1,7 +1,12 @@
 // The real client started as the lobby starts it, under Xvfb.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
 
 #include "client_harness.h"
 
@@ -210,6 +215,84 @@ TEST_F(Startup, NoDisplayEndsInOneLineAndAFailure)
         EXPECT_FALSE(client.Crashed());
         EXPECT_EQ(client.ExitCode(), 1);
         EXPECT_EQ(client.Lines().join(QLatin1Char('\n')).toStdString(), c.said.toStdString());
+    }
+}
+
+// An X server of the test's own on a display it picks; its display name,
+// or empty when it did not come up.
+QString StartXvfb(std::unique_ptr<Peer>& xvfb, const QProcessEnvironment& env, QStringList args = {})
+{
+    args << QStringLiteral("-displayfd") << QStringLiteral("1") << QStringLiteral("-nolisten") << QStringLiteral("tcp")
+         << QStringLiteral("-screen") << QStringLiteral("0") << QStringLiteral("640x480x24");
+    xvfb = std::make_unique<Peer>(QStringLiteral("Xvfb"), args, env);
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    QString display;
+    WaitUntil([&] {
+        for (const QString& l : xvfb->Lines())
+            if (number.match(l).hasMatch())
+                display = QLatin1Char(':') + l;
+        return !display.isEmpty() || !xvfb->Running();
+    }, 10000);
+    return display;
+}
+
+// A display that is there yet cannot be used: a screen it does not have, a
+// server that takes the connection and never answers, one that refuses the
+// client. Qt would abort, hang or add lines of its own.
+TEST_F(Startup, AnUnusableDisplayEndsInOneLineAndAFailure)
+{
+    QTemporaryDir dir;
+    const QString cookies = dir.filePath(QStringLiteral("cookies"));
+    RunTool(QStringLiteral("xauth"), {QStringLiteral("-f"), cookies, QStringLiteral("add"), QStringLiteral(":0"),
+                                      QStringLiteral("MIT-MAGIC-COOKIE-1"), QStringLiteral("00112233445566778899aabbccddeeff")});
+    ASSERT_TRUE(QFile::exists(cookies));
+    std::unique_ptr<Peer> open, locked;
+    const QString plain = StartXvfb(open, h.Environment());
+    const QString guarded = StartXvfb(locked, h.Environment(), {QStringLiteral("-auth"), cookies});
+    ASSERT_FALSE(plain.isEmpty());
+    ASSERT_FALSE(guarded.isEmpty());
+    const QString cannot = QStringLiteral("jichuan-mahjong: cannot open the X display \"%1\"");
+    const struct {
+        const char* name;
+        QString display;
+        bool stopped;
+        QString said;  // the line, or its start where the server's reason follows
+    } cases[] = {
+        {"a screen it lacks", plain + QStringLiteral(".7"), false, cannot.arg(plain + QStringLiteral(".7")) + QStringLiteral(": it has no screen 7")},
+        {"authorization refused", guarded, false, cannot.arg(guarded) + QStringLiteral(": ")},
+        {"a stopped server", plain, true, cannot.arg(plain) + QStringLiteral(": no answer in 5 s")},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = h.Environment();
+        env.insert(QStringLiteral("DISPLAY"), c.display);
+        // No cookie of the guarded server's.
+        env.insert(QStringLiteral("XAUTHORITY"), dir.filePath(QStringLiteral("none")));
+        std::optional<Stopped> hold;
+        if (c.stopped)
+            hold.emplace(open->Pid());
+        QElapsedTimer t;
+        t.start();
+        Peer client(BinaryPath(QStringLiteral("jichuan-mahjong")), {QStringLiteral("alice$pw$127.0.0.1$9000$桌$0$$0$$$")}, env);
+        ASSERT_TRUE(client.WaitForExit(10000));
+        EXPECT_LT(t.elapsed(), 10000);
+        EXPECT_FALSE(client.Crashed());
+        EXPECT_EQ(client.ExitCode(), 1);
+        const QString out = QString::fromUtf8(client.Output());
+        EXPECT_EQ(out.count(QLatin1Char('\n')), 1) << out.toStdString();
+        EXPECT_TRUE(out.endsWith(QLatin1Char('\n')));
+        EXPECT_TRUE(out.startsWith(c.said)) << out.toStdString();
+        // The server's own reason follows in the line, or nothing does.
+        if (c.said.endsWith(QLatin1String(": "))) {
+            EXPECT_GT(out.trimmed().size(), c.said.size()) << out.toStdString();
+        } else {
+            EXPECT_EQ(out.chopped(1).toStdString(), c.said.toStdString());
+        }
+        const QStringList told = h.Trace().filter(QStringLiteral("no display\t"));
+        EXPECT_EQ(told.size(), ++run);
+        EXPECT_EQ(("jichuan-mahjong: " + told.value(run - 1).section(QLatin1Char('\t'), 1)).toStdString(),
+                  out.chopped(1).toStdString());
     }
 }
 

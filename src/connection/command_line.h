@@ -25,7 +25,9 @@ struct CommandLine {
 };
 
 // A field the client cannot use. The text names the field and its value,
-// or only the field where the value is, or may hold, a password.
+// or only the field where the value is, or may hold, a piece of a password:
+// a password or proxy password, or any field of a line whose count of "$"
+// is not its form's full count.
 class RefusedField : public RuntimeError {
 public:
     explicit RefusedField(const QString& text);
@@ -36,8 +38,5 @@ public:
 // trimming blanks); throws RefusedField for a field that does not convert,
 // or an account or password that the login frame cannot hold.
 std::optional<CommandLine> ParseCommandLine(const QString& text);
-
-// A port field: a whole number 1..65535.
-int ParsePort(const QString& field);
 
 } // namespace jc

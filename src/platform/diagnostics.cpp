@@ -40,11 +40,33 @@ void Diagnose(const QString& kind, const QString& detail)
 
 void TellDeveloper(const QString& kind, const QString& text)
 {
-    QString line = QStringLiteral("jichuan-mahjong: ") + text;
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    std::fputs((line.toUtf8() + '\n').constData(), stderr);
+    const QString shown = Printable(text);
+    const QByteArray line = "jichuan-mahjong: " + shown.toUtf8() + '\n';
+    std::fputs(line.constData(), stderr);
     std::fflush(stderr);
-    Diagnose(kind, text);
+    Diagnose(kind, shown);
+}
+
+QString Printable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t u = text.at(i).unicode();
+        qsizetype units = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            units = 2;
+        }
+        // A lone surrogate is of the category Other_Surrogate, so it fails here too.
+        const QChar::Category c = QChar::category(u);
+        if (QChar::isPrint(u) && c != QChar::Separator_Line && c != QChar::Separator_Paragraph)
+            out.append(QStringView(text).mid(i, units));
+        else
+            out.append(QLatin1Char('?'));
+        i += units - 1;
+    }
+    return out;
 }
 
 bool DiagnosticsAutoClose() { return !qgetenv("JICHUAN_DIAG_AUTOCLOSE").isEmpty(); }

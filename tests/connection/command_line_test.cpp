@@ -109,14 +109,18 @@ TEST_P(CommandLineRefusals, NameTheFieldAndTheValue)
 INSTANTIATE_TEST_SUITE_P(
     Lines, CommandLineRefusals,
     ::testing::Values(
-        RefusalCase{"alice$pw$h$70000$l$", R"(port "70000" refused: not a whole number 1..65535)"},
-        RefusalCase{"alice$pw$h$$l$", R"(port "" refused: not a whole number 1..65535)"},
+        RefusalCase{"alice$pw$h$70000$l$0$$0$$$", R"(port "70000" refused: not a whole number 1..65535)"},
+        RefusalCase{"alice$pw$h$$l$0$$0$$$", R"(port "" refused: not a whole number 1..65535)"},
         // A control character would break the line in two.
-        RefusalCase{"alice$pw$h$90\n00$l$", R"(port "90?00" refused: not a whole number 1..65535)"},
-        RefusalCase{"小明$pw$h$9000$l$", R"(account "小明" refused: a character does not fit one byte)"},
+        RefusalCase{"alice$pw$h$90\n00$l$0$$0$$$", R"(port "90?00" refused: not a whole number 1..65535)"},
+        RefusalCase{"小明$pw$h$9000$l$0$$0$$$", R"(account "小明" refused: a character does not fit one byte)"},
+        // Separators, C1 controls (U+009B is a CSI) and format characters
+        // are replaced one for one; a printable character beyond the BMP stays.
+        RefusalCase{"小\u0085明\u2028\u2029\u009B2J\u202E\u200B\U0001F600$pw$h$9000$l$0$$0$$$",
+                    "account \"小?明???2J??\U0001F600\" refused: a character does not fit one byte"},
         RefusalCase{"bob$pw$h$9000$l$abc", R"(user id "abc" refused: not a whole number)"},
-        RefusalCase{"a$p$h$9000$l$3$", R"(proxy kind "3" refused: neither 0 (direct) nor 5 (SOCKS5))"},
-        RefusalCase{"a$p$h$9000$l$x$", R"(proxy kind "x" refused: not a whole number -32768..32767)"},
+        RefusalCase{"a$p$h$9000$l$3$$0$$$", R"(proxy kind "3" refused: neither 0 (direct) nor 5 (SOCKS5))"},
+        RefusalCase{"a$p$h$9000$l$x$$0$$$", R"(proxy kind "x" refused: not a whole number -32768..32767)"},
         RefusalCase{"a$p$h$9000$l$5$px$70000$$$", R"(proxy port "70000" refused: not a whole number 0..65535)"},
         RefusalCase{"a$p$h$9000$l$5$px$0$$$", R"(proxy port "0" refused: a SOCKS5 proxy needs a port 1..65535)"}));
 
@@ -146,6 +150,51 @@ TEST(CommandLine, ARefusalNeverShowsAPassword)
             EXPECT_TRUE(e.Text().startsWith(QLatin1String(c.field))) << e.Text().toStdString();
             EXPECT_FALSE(e.Text().contains(secret)) << e.Text().toStdString();
             EXPECT_FALSE(QString::fromStdString(e.what()).contains(secret));
+        }
+    }
+}
+
+// A "$" in the password shifts its later pieces into the fields after it;
+// a line whose count of "$" is not its form's full count (ten, or five
+// before a spectator's user id) names the field and the reason only.
+TEST(CommandLine, ALineWithAnotherCountOfDollarsShowsNoValue)
+{
+    const char* const pieces[] = {"pA", "sS", "wO", "rd9", "wORd9", "pP"};
+    const struct {
+        const char* line;
+        const char* text;
+    } cases[] = {
+        // One, two and three "$" in the password: a piece reaches the port.
+        {"alice$pA$sS$127.0.0.1$24101$桌$0$$0$$$", "port refused (value withheld): not a whole number 1..65535"},
+        {"alice$pA$sS$wORd9$127.0.0.1$24101$桌$0$$0$$$", "port refused (value withheld): not a whole number 1..65535"},
+        {"alice$pA$sS$wO$rd9$127.0.0.1$24101$桌$0$$0$$$", "port refused (value withheld): not a whole number 1..65535"},
+        // Further along: the proxy kind, the proxy port.
+        {"alice$pA$x$9000$lo$wORd9$127.0.0.1$24101$桌$0$$0$$$",
+         "proxy kind refused (value withheld): not a whole number -32768..32767"},
+        {"alice$pA$x$9000$lo$0$ph$wORd9$127.0.0.1$24101$桌$0$$0$$$",
+         "proxy port refused (value withheld): not a whole number 0..65535"},
+        // The spectator form: the port, and the user id.
+        {"bob$pA$sS$wORd9$127.0.0.1$24101$桌$678", "port refused (value withheld): not a whole number 1..65535"},
+        {"bob$pA$x$9000$lo$wORd9$127.0.0.1$24101$桌$678", "user id refused (value withheld): not a whole number"},
+        // A short line has fewer "$" than the full count, yet may hold a piece.
+        {"alice$pA$sS$wORd9$127.0.0.1$24101$", "port refused (value withheld): not a whole number 1..65535"},
+        // So a short line without a "$" in its password shows no value either.
+        {"alice$pw$h$70000$l$", "port refused (value withheld): not a whole number 1..65535"},
+        // A "$" in the proxy password, and a value derived from a field.
+        {"a$p$h$9000$l$5$px$0$u$pP$wORd9$",
+         "proxy port refused (value withheld): a SOCKS5 proxy needs a port 1..65535"},
+        // No value at all, even one that lies before the password.
+        {"小明$pA$sS$127.0.0.1$24101$桌$0$$0$$$", "account refused (value withheld): a character does not fit one byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        try {
+            ParseCommandLine(QString::fromUtf8(c.line));
+            ADD_FAILURE() << "accepted";
+        } catch (const RefusedField& e) {
+            EXPECT_EQ(e.Text().toStdString(), c.text);
+            for (const char* piece : pieces)
+                EXPECT_FALSE(e.Text().contains(QLatin1String(piece))) << piece;
         }
     }
 }

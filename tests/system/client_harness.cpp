@@ -184,7 +184,9 @@ void Peer::Stop()
 
 void Peer::readLines()
 {
-    partial_ += process_.readAllStandardOutput();
+    const QByteArray bytes = process_.readAllStandardOutput();
+    output_ += bytes;
+    partial_ += bytes;
     qsizetype nl;
     while ((nl = partial_.indexOf('\n')) >= 0) {
         lines_ << QString::fromUtf8(partial_.left(nl)).trimmed();

@@ -36,12 +36,15 @@ public:
     qint64 Pid() const { return process_.processId(); }
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     const QStringList& Lines() const { return lines_; }
+    // Everything it printed so far, as it came, untrimmed.
+    const QByteArray& Output() const { return output_; }
     void Stop();
 
 private:
     void readLines();
     QProcess process_;
     QStringList lines_;
+    QByteArray output_;
     QByteArray partial_;
 };
 

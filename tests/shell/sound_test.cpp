@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -334,9 +335,16 @@ TEST_F(SoundTest, AnyPcmWavPlaysAtItsOwnRate)
 // The device cannot be reopened in a process that has used it, so each of
 // these runs in a fresh process whose configuration opens no device: the
 // only line on stderr is the client's own, the libraries' are kept quiet.
+// That process ends by exit() and leaves no temporary folder behind.
 void ExpectNoDeviceSaysSoInOneLine(const char* drivers, const char* alsaConfig)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Static: the child runs this function too, up to the statement, and
+    // its exit() removes only what has static storage.
+    static const QTemporaryDir childTemp;
+    const QByteArray temp = qgetenv("TMPDIR");
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(childTemp.path()));
     EXPECT_EXIT(
         {
             const QString conf = Output().Path("none.conf");
@@ -374,6 +382,11 @@ void ExpectNoDeviceSaysSoInOneLine(const char* drivers, const char* alsaConfig)
         },
         ::testing::ExitedWithCode(0),
         "sound:beginjichuan-mahjong: no sound device opens: the table plays without sound\nsound:end");
+    if (hadTemp)
+        qputenv("TMPDIR", temp);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_EQ(QDir(childTemp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString(), "");
 }
 
 TEST(SoundDeathTest, NoBackEndSwitchesActionSoundsOffAndSaysSoOnce)

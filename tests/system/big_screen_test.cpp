@@ -90,7 +90,7 @@ TEST_P(BigScreen, AWholeHandDrawsNothingBesideTheTable)
             return shot;
         }
         // BIG_SCREEN_SHOTS=folder keeps the last shot of every moment there.
-        if (const QString keep = qEnvironmentVariable("BIG_SCREEN_SHOTS"); !keep.isEmpty())
+        if (const QString keep = qEnvironmentVariable("BIG_SCREEN_SHOTS"); !keep.isEmpty() && QDir().mkpath(keep))
             shot.save(QDir(keep).filePath(QString(moment).replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")),
                                                                   QStringLiteral("-")) +
                                           QStringLiteral(".png")));

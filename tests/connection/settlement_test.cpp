@@ -347,23 +347,37 @@ TEST_F(Settlement, DrawnHandWithEveryTotalZeroEndsAtTheFourthTotal)
     expectContinuePrompt(true);
 }
 
-TEST_F(Settlement, ASpectatorGetsThePromptsWithoutTheCountdown)
+// A spectator has nothing to continue: the system lines stay as they were,
+// and no countdown runs, after a drawn hand and after a won one.
+TEST_F(Settlement, ASpectatorGetsNeitherThePromptsNorTheCountdown)
 {
     Data.Spectating = true;
     Data.Countdown = 4;
+    MainFormWindow& f = MainForm();
+    const QStringList lines[2] = {{QStringLiteral("连接服务器成功！")}, {QStringLiteral("欢迎")}};
+    for (int i = 0; i < 2; ++i)
+        f.Sysmsg(i).AddItem(lines[i].front());
+    const auto expectNoPrompt = [&] {
+        EXPECT_FALSE(Data.InGame);
+        EXPECT_FALSE(Data.AnNiuLocked[2]);
+        EXPECT_FALSE(Data.TablePrepared);
+        EXPECT_EQ(f.Sysmsg(0).Items(), lines[0]);
+        EXPECT_EQ(f.Sysmsg(1).Items(), lines[1]);
+        EXPECT_FALSE(Data.ContinueWait);
+        EXPECT_EQ(Data.Countdown, 4);
+        EXPECT_FALSE(f.Number->Visible());
+    };
     for (int p = 0; p < 4; ++p)
         Deliver(settlementFrame(kBit[p], 0, 1));
-    expectContinuePrompt(false);
-    EXPECT_EQ(Data.Countdown, 4);
-    EXPECT_FALSE(MainForm().Number->Visible());
+    expectNoPrompt();
 
+    Data.InGame = true;
     std::array<SeatResult, 4> r;
     r[0] = {.total = 100, .amount = 100};
     r[1] = {.total = -100, .amount = -100};
     playSettlement(r);
     EXPECT_EQ(finalColumn(0), QStringList{QStringLiteral("最终分:100金币")});
-    expectContinuePrompt(false);
-    EXPECT_EQ(Data.Countdown, 4);
+    expectNoPrompt();
     EXPECT_EQ(Data.SendWritePos, 0);  // no ready message
 }
 

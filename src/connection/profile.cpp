@@ -8,6 +8,7 @@
 #include "platform/runtime_error.h"
 #include "play/boards.h"
 #include "shell/main_form.h"
+#include "table/ceremonies.h"
 #include "table/data.h"
 #include "table/tile_pictures.h"
 
@@ -129,6 +130,36 @@ void ShowPlayerProfile(int p)
     HeroForm& hero = Hero();
     hero.ID(p).SetCaption(info.Nickname);
     LoadResourcePicture(hero.Tou(p), portrait);
+}
+
+void AssignVoices()
+{
+    Data.MaleVoiceUsed.fill(0);
+    Data.FemaleVoiceUsed.fill(0);
+    SeedRandomFromClock();
+    static const char* const femaleVoice[6] = {"10", "20", "30", "10", "20", "30"};
+    static const char* const maleVoice[5] = {"10", "30", "10", "10", "30"};
+    for (size_t i = 0; i < 4; ++i) {
+        PlayerInfo& player = Data.Player[i];
+        if (player.Sex == 0 || player.Sex == 1) {
+            const bool woman = player.Sex == 0;
+            const int choices = woman ? 6 : 5;
+            std::int16_t* used = woman ? Data.FemaleVoiceUsed.data() : Data.MaleVoiceUsed.data();
+            int r = static_cast<int>(choices * RandomUnit());
+            if (used[r] != 0) {
+                for (int k = 0; k < choices; ++k)
+                    if (used[k] == 0) {
+                        r = k;
+                        break;
+                    }
+            }
+            used[r] = -1;
+            player.VoiceSub = QString::fromLatin1(woman ? femaleVoice[r] : maleVoice[r]);
+            player.VoiceSet = QStringLiteral("00");
+        }
+        Data.VoiceSubCopy[i] = player.VoiceSub;
+        player.VoiceKind = player.Sex != 0 ? 3 : 2;
+    }
 }
 
 } // namespace jc

@@ -25,6 +25,10 @@ int PortraitNumber(const QString& face);
 // captions on the table, name and portrait on both boards.
 void ShowPlayerProfile(int p);
 
+// The voices of the four players at the table, drawn at random by sex
+// without repeats: Mandarin, a voice code by sex, the voice kind by sex.
+void AssignVoices();
+
 // Coins and other whole amounts as the captions show them.
 QString AmountText(double v);
 

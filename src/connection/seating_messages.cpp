@@ -110,37 +110,6 @@ void endOwnDeparture()
     EndProgram();
 }
 
-// Voices of the four players, drawn at random by sex without repeats.
-void assignVoices()
-{
-    Data.MaleVoiceUsed.fill(0);
-    Data.FemaleVoiceUsed.fill(0);
-    SeedRandomFromClock();
-    static const char* const femaleVoice[6] = {"10", "20", "30", "10", "20", "30"};
-    static const char* const maleVoice[5] = {"10", "30", "10", "10", "30"};
-    for (size_t i = 0; i < 4; ++i) {
-        PlayerInfo& player = Data.Player[i];
-        if (player.Sex == 0 || player.Sex == 1) {
-            const bool woman = player.Sex == 0;
-            const int choices = woman ? 6 : 5;
-            std::int16_t* used = woman ? Data.FemaleVoiceUsed.data() : Data.MaleVoiceUsed.data();
-            int r = static_cast<int>(choices * RandomUnit());
-            if (used[r] != 0) {
-                for (int k = 0; k < choices; ++k)
-                    if (used[k] == 0) {
-                        r = k;
-                        break;
-                    }
-            }
-            used[r] = -1;
-            player.VoiceSub = QString::fromLatin1(woman ? femaleVoice[r] : maleVoice[r]);
-            player.VoiceSet = QStringLiteral("00");
-        }
-        Data.VoiceSubCopy[i] = player.VoiceSub;
-        player.VoiceKind = player.Sex != 0 ? 3 : 2;
-    }
-}
-
 // Seat field 0: another player waiting before seating. The position it
 // takes, or nothing when it is to be ignored.
 std::optional<int> waitingPlayerPosition(const QString& account)
@@ -394,7 +363,7 @@ void OnPlayerInfo(const MsgRec& msg)
         Data.ArrivalCount = 5;
         ShowSeatWindDraw(BitIndex(Data.SeatRec[0].SeatBit));
         ShowZhiNan();
-        assignVoices();
+        AssignVoices();
     }
 }
 

@@ -326,15 +326,16 @@ void InviteToContinue()
 {
     MainFormWindow& f = MainForm();
     Data.InGame = false;
-    f.Sysmsg(0).Clear();
-    f.Sysmsg(0).AddItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
     Data.AnNiuLocked[2] = false;
     ReleaseHandButtons();
     Data.TablePrepared = false;
-    f.Sysmsg(1).Clear();
-    f.Sysmsg(1).AddItem(QStringLiteral("游戏将在15秒内开始"));
+    // A spectator continues nothing: the next hand's messages come by themselves.
     if (Data.Spectating)
         return;
+    f.Sysmsg(0).Clear();
+    f.Sysmsg(0).AddItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
+    f.Sysmsg(1).Clear();
+    f.Sysmsg(1).AddItem(QStringLiteral("游戏将在15秒内开始"));
     Data.ContinueWait = true;
     Data.ContinueTicks = 0;
     Data.Countdown = 15;

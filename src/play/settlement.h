@@ -39,8 +39,8 @@ void ShowRoundResult();
 // Applies the hand's amounts, writes the history row and starts the continue
 // countdown.
 void ShowFinalScores();
-// The hand is over: the continue prompt, the start/continue button free
-// again and, unless only watching, the 15-second continue countdown.
+// The hand is over: the start/continue button free again and, unless only
+// watching, the continue prompt and the 15-second continue countdown.
 void InviteToContinue();
 
 } // namespace jc

@@ -88,6 +88,8 @@ void PlaySoundFile(const QString& path, bool looping, int)
     } catch (...) {
         soundBuffer.reset();
     }
+    // The tests of the real binary hear the table through the trace.
+    Diagnose(QStringLiteral("sound"), (current.playing ? QStringLiteral("plays ") : QStringLiteral("silent ")) + path);
 }
 
 void StopSound()

@@ -36,7 +36,10 @@ ClaimTiles claimTiles(const Claim& c)
     return {static_cast<std::int16_t>(c.t[0]), static_cast<std::int16_t>(c.t[1]), static_cast<std::int16_t>(c.t[2])};
 }
 
-bool faceUpWatched(int p) { return p == 0 && Data.Spectating && Data.Player[0].HandVisible != 0; }
+// The watched seat's slots hold its tile codes, so its claims take the slots
+// of the claimed codes whether the hand is shown or not: the reveal at the
+// end of the hand then shows the tiles the player still holds.
+bool keepsCodes(int p) { return p == 0; }
 
 } // namespace
 
@@ -105,7 +108,7 @@ void showChiPeng(const Claim& c)
     SeatState& s = Data.SeatRec[static_cast<size_t>(c.p)];
     const int m = s.MeldEnd;
     takeBackDiscard();
-    if (faceUpWatched(c.p)) {
+    if (keepsCodes(c.p)) {
         s.ConcealedCount = static_cast<std::int16_t>(s.ConcealedCount - 2);
         s.FirstConcealed = static_cast<std::int16_t>(s.FirstConcealed + 3);
     } else {
@@ -113,7 +116,7 @@ void showChiPeng(const Claim& c)
     }
     // A seat that held fewer tiles than the claim takes has none left.
     s.ConcealedCount = std::max<std::int16_t>(s.ConcealedCount, 0);
-    if (faceUpWatched(c.p)) {
+    if (keepsCodes(c.p)) {
         if (c.kind == ClaimChi)
             SideMeldChi(static_cast<std::int16_t>(c.t[0]), static_cast<std::int16_t>(c.t[1]));
         else
@@ -146,14 +149,14 @@ void showKong(const Claim& c)
     Data.DrawFromFront = false;
     if (!concealed)
         takeBackDiscard();
-    if (faceUpWatched(c.p)) {
+    if (keepsCodes(c.p)) {
         s.ConcealedCount = static_cast<std::int16_t>(s.ConcealedCount - 3);
         s.FirstConcealed = static_cast<std::int16_t>(s.FirstConcealed + 3);
     } else {
         MoveKongSlots(c.p, static_cast<std::int16_t>(c.kind));
     }
     s.ConcealedCount = std::max<std::int16_t>(s.ConcealedCount, 0);
-    if (faceUpWatched(c.p)) {
+    if (keepsCodes(c.p)) {
         if (concealed)
             SideMeldAnGang(static_cast<std::int16_t>(c.t[0]));
         else
@@ -223,11 +226,11 @@ void showOneTileKong(const Claim& c)
     const int t = c.t[2];
     Data.DrawFromFront = false;
     const int work = s.MeldEnd - 2;
-    if (!faceUpWatched(c.p))
+    if (!keepsCodes(c.p))
         HandSlot(c.p, work) = HandSlot(c.p, s.FirstConcealed + s.ConcealedCount - 1);
     if (s.ConcealedCount > 0)
         s.ConcealedCount = static_cast<std::int16_t>(s.ConcealedCount - 1);
-    if (faceUpWatched(c.p))
+    if (keepsCodes(c.p))
         SideMeldAddGang(static_cast<std::int16_t>(t));
     SetTileSizes(MeldTileSize);
     const int img = HandSlot(c.p, work).Img;

@@ -29,9 +29,9 @@ void step(F&& f)
     }
 }
 
-// The slot of the watched hand face up that holds the tile, searched from the
-// end; a tile the hand does not hold leaves from its last slot, as it does
-// from a hand shown face down.
+// The slot of the watched hand that holds the tile, searched from the end,
+// whether the hand is shown or not: its slots keep their codes for the reveal.
+// A tile the hand does not hold leaves from its last slot.
 int watchedSlot(int tile)
 {
     const SeatState& s = Data.SeatRec[0];
@@ -67,8 +67,7 @@ void SideShowDiscard(std::uint8_t seat, std::int16_t tile, std::int16_t)
         step([&] {
             if (!held)
                 return;
-            const bool faceUp = p == 0 && Data.Player[0].HandVisible != 0;
-            slot = faceUp ? watchedSlot(tile) : s.FirstConcealed + s.ConcealedCount - 1;
+            slot = p == 0 ? watchedSlot(tile) : s.FirstConcealed + s.ConcealedCount - 1;
             Data.LastDiscardImage = HandSlot(p, slot).Img;
         });
         const int img = Data.LastDiscardImage;
@@ -94,7 +93,7 @@ void SideShowDiscard(std::uint8_t seat, std::int16_t tile, std::int16_t)
             Data.LastDiscardY = at.y;
         });
         step([&] {
-            if (p != 0 || Data.Player[0].HandVisible == 0 || slot < 0)
+            if (p != 0 || slot < 0)
                 return;
             for (int k = slot; k <= s.FirstConcealed + s.ConcealedCount - 2; ++k) {
                 HandSlot(0, k) = HandSlot(0, k + 1);

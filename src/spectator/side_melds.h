@@ -1,6 +1,6 @@
 #pragma once
-// The watched hand shown face up: the claimed tiles leave the concealed run
-// for the next meld's slots and the rest of the run closes up.
+// The watched hand's claims, shown or not: the claimed tiles leave the
+// concealed run for the next meld's slots and the rest of the run closes up.
 #include <cstdint>
 #include <vector>
 

@@ -60,6 +60,10 @@ void SideSeatPlayers()
         }
     }
 
+    // The profiles name no voice kind: each seat gets its voice as at a
+    // player's seating, or the table speaks in files that do not exist.
+    AssignVoices();
+
     for (int p = 0; p < 4; ++p) {
         SeatState& seat = Data.SeatRec[static_cast<size_t>(p)];
         if (seat.SeatBit != Data.DealerBit)

@@ -3,6 +3,8 @@
 // and the continue prompt, against tables worked out by hand.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 #include "connection/dispatcher.h"
@@ -347,23 +349,37 @@ TEST_F(Settlement, DrawnHandWithEveryTotalZeroEndsAtTheFourthTotal)
     expectContinuePrompt(true);
 }
 
-TEST_F(Settlement, ASpectatorGetsThePromptsWithoutTheCountdown)
+// A spectator has nothing to continue: the system lines stay as they were,
+// and no countdown runs, after a drawn hand and after a won one.
+TEST_F(Settlement, ASpectatorGetsNeitherThePromptsNorTheCountdown)
 {
     Data.Spectating = true;
     Data.Countdown = 4;
+    MainFormWindow& f = MainForm();
+    const QStringList lines[2] = {{QStringLiteral("连接服务器成功！")}, {QStringLiteral("欢迎")}};
+    for (int i = 0; i < 2; ++i)
+        f.Sysmsg(i).AddItem(lines[i].front());
+    const auto expectNoPrompt = [&] {
+        EXPECT_FALSE(Data.InGame);
+        EXPECT_FALSE(Data.AnNiuLocked[2]);
+        EXPECT_FALSE(Data.TablePrepared);
+        EXPECT_EQ(f.Sysmsg(0).Items(), lines[0]);
+        EXPECT_EQ(f.Sysmsg(1).Items(), lines[1]);
+        EXPECT_FALSE(Data.ContinueWait);
+        EXPECT_EQ(Data.Countdown, 4);
+        EXPECT_FALSE(f.Number->Visible());
+    };
     for (int p = 0; p < 4; ++p)
         Deliver(settlementFrame(kBit[p], 0, 1));
-    expectContinuePrompt(false);
-    EXPECT_EQ(Data.Countdown, 4);
-    EXPECT_FALSE(MainForm().Number->Visible());
+    expectNoPrompt();
 
+    Data.InGame = true;
     std::array<SeatResult, 4> r;
     r[0] = {.total = 100, .amount = 100};
     r[1] = {.total = -100, .amount = -100};
     playSettlement(r);
     EXPECT_EQ(finalColumn(0), QStringList{QStringLiteral("最终分:100金币")});
-    expectContinuePrompt(false);
-    EXPECT_EQ(Data.Countdown, 4);
+    expectNoPrompt();
     EXPECT_EQ(Data.SendWritePos, 0);  // no ready message
 }
 
@@ -546,6 +562,53 @@ TEST_F(Settlement, TheScenarioHandEndsWithItsBoard)
     EXPECT_EQ(MainForm().Cash(2).Caption(), QStringLiteral("9600金币"));
     EXPECT_TRUE(Score().Visible());
     expectContinuePrompt(true);
+}
+
+// Each scenario's settlement, its totals and items fed in order: every
+// column's breakdown lines (between the two dashed lines) add up to the total
+// the server sent for it, and every seat that gains or pays has a line.
+TEST_F(Settlement, TheScenariosBreakdownsAddUpToTheirTotals)
+{
+    static const QRegularExpression amount(QStringLiteral("[：:] ?(-?[0-9]+)金币$"));
+    static const QRegularExpression total(QStringLiteral("^ 总分:(-?[0-9]+)金币$"));
+    for (const char* name : {"settlement.scn", "whole-hand.scn"}) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        const peer::Scenario s =
+            peer::LoadScenario(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/") + QLatin1String(name));
+        for (const peer::Step& step : s.steps)
+            if (const auto* w = std::get_if<peer::WriteStep>(&step.action))
+                for (qsizetype off = 0; off + FrameSize <= w->bytes.size(); off += FrameSize) {
+                    MsgFrame f{};
+                    std::copy_n(reinterpret_cast<const std::uint8_t*>(w->bytes.constData() + off), FrameSize,
+                                f.begin());
+                    if (f[3] == MsgHandStart)
+                        setDealer(static_cast<int>(std::find(kBit, kBit + 4, f[6] & 15) - kBit));
+                    if (f[3] == MsgSettlement || f[3] == MsgResultItem)
+                        Deliver(f);
+                }
+        for (int p = 0; p < 4; ++p) {
+            SCOPED_TRACE(p);
+            const QStringList lines = column(p);
+            const qsizetype from = lines.indexOf(kDashes), to = lines.indexOf(kDashes, from + 1);
+            ASSERT_GE(from, 0);
+            ASSERT_GT(to, from);
+            int sum = 0, paid = 0;
+            for (qsizetype i = from + 1; i < to; ++i)
+                if (const auto m = amount.match(lines[i]); m.hasMatch()) {
+                    sum += m.captured(1).toInt();
+                    ++paid;
+                }
+            const QStringList totals = lines.filter(total);
+            ASSERT_EQ(totals.size(), 1) << lines.join(QLatin1Char('|')).toStdString();
+            const int want = total.match(totals.front()).captured(1).toInt();
+            EXPECT_EQ(sum, want) << lines.join(QLatin1Char('|')).toStdString();
+            if (want != 0) {
+                EXPECT_GT(paid, 0);
+            }
+        }
+    }
 }
 
 } // namespace

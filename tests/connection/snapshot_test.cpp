@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "game_server/scenario.h"
 
 #include "spectator/spectator_fixture.h"
 #include "table/data.h"
@@ -306,8 +309,32 @@ TEST_P(BadSnapshots, ADepartureInTheMiddleOfASeriesEndsTheWatch)
     EXPECT_EQ(messageBoxes.size(), 1);
 }
 
+// The join scenario, its frames fed in order: a hand joined in the middle is
+// laid out and goes on live with no ready mark over it (nobody in a hand in
+// play waits ready, and only a hand start would hide one).
+class JoinScenario : public test::SpectatorTable {};
+
+TEST_P(JoinScenario, AHandJoinedInTheMiddleShowsNoReadyMark)
+{
+    Data.Player[0].UserId = 1003;  // carol
+    const peer::Scenario s =
+        peer::LoadScenario(QStringLiteral(JICHUAN_SOURCE_DIR "/tools/scenarios/spectator-join.scn"));
+    for (const peer::Step& step : s.steps)
+        if (const auto* w = std::get_if<peer::WriteStep>(&step.action))
+            for (qsizetype off = 0; off + FrameSize <= w->bytes.size(); off += FrameSize) {
+                MsgFrame f{};
+                std::copy_n(reinterpret_cast<const std::uint8_t*>(w->bytes.constData() + off), FrameSize, f.begin());
+                Deliver(f);
+            }
+    ASSERT_EQ(lobby.SysCommands(SC_RESTORE), 0) << "the client went on";
+    EXPECT_TRUE(Data.SpectatorLive);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_FALSE(MainForm().OK(p).Visible()) << p;
+}
+
 JC_SPECTATOR_SCALES(Snapshot);
 JC_SPECTATOR_SCALES(BadSnapshots);
+JC_SPECTATOR_SCALES(JoinScenario);
 
 } // namespace
 } // namespace jc

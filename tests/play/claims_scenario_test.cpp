@@ -7,6 +7,7 @@
 
 #include "connection/server_frames.h"
 #include "game_server/scenario.h"
+#include "shell/main_form.h"
 #include "support/fakes.h"
 #include "table/data.h"
 
@@ -36,6 +37,9 @@ TEST_F(ClaimsScenario, TheOthersMeldsBeforeAlicesFirstClaim)
     }
     ASSERT_TRUE(dealt);
     ASSERT_EQ(lobby.SysCommands(SC_RESTORE), 0) << "the client went on";
+    // The dealer plate names dave's wind.
+    EXPECT_TRUE(MainForm().Zhuang->Visible());
+    EXPECT_EQ(MainForm().Zhuang->Caption(), QStringLiteral("东"));
 
     // dave (left) chi and peng, carol (top) two kongs, bob (right) a peng
     // that became a kong and a red dragon set aside.

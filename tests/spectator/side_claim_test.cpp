@@ -290,45 +290,63 @@ TEST_P(SideClaim, TheClosingStepsRestackTheSideHands)
     EXPECT_LT(stack(1), stack(4));
 }
 
-// The watched hand shown face up: claimed tiles are found wherever they
-// stand, the rest closes up by whole tile widths.
-TEST_P(SideClaim, TheFaceUpWatchedHandGivesItsClaimedTiles)
+// The watched hand's claimed tiles are found wherever they stand, shown or
+// not, and the rest closes up by whole tile widths: its slots keep the tiles
+// the player holds. A hidden hand's tiles stay backs.
+TEST_P(SideClaim, TheWatchedHandGivesItsClaimedTilesShownOrNot)
 {
-    Data.Player[0].HandVisible = 1;
-    SeatState& s = Seat(0);
-    const float tw = R(48);
-    // 0x23 0x23 0x24 0x25 in slots 4..7; the chi takes 0x24 and 0x25.
-    const int keep0 = s.Hand[4].Img, keep1 = s.Hand[5].Img;
-    const float left0 = Img(keep0).Left();
-    Give(3, 0x26);
-    Claim(0, ClaimChi, {0x24, 0x25, 0x26});
-    EXPECT_EQ(s.Hand[1].Tile, 0x24);
-    EXPECT_EQ(s.Hand[2].Tile, 0x25);
-    EXPECT_EQ(s.Hand[3].Tile, 0x26);
-    EXPECT_EQ(s.Hand[1].SlotKind, SlotChi);
-    EXPECT_EQ(s.Hand[7].Img, keep0);
-    EXPECT_EQ(s.Hand[8].Img, keep1);
-    EXPECT_FLOAT_EQ(Img(keep0).Left(), left0 + 3 * tw);
-    EXPECT_EQ(Data.TileW[0], R(45)) << "the meld size is used for the meld";
+    for (int visible : {1, 0}) {
+        SCOPED_TRACE(visible);
+        if (!visible) {
+            TearDown();
+            SetUp();
+        }
+        Data.Player[0].HandVisible = static_cast<std::int16_t>(visible);
+        SeatState& s = Seat(0);
+        const float tw = R(48);
+        // 0x23 0x23 0x24 0x25 in slots 4..7; the chi takes 0x24 and 0x25.
+        const int keep0 = s.Hand[4].Img, keep1 = s.Hand[5].Img;
+        const float left0 = Img(keep0).Left();
+        Give(3, 0x26);
+        Claim(0, ClaimChi, {0x24, 0x25, 0x26});
+        EXPECT_EQ(s.Hand[1].Tile, 0x24);
+        EXPECT_EQ(s.Hand[2].Tile, 0x25);
+        EXPECT_EQ(s.Hand[3].Tile, 0x26);
+        EXPECT_EQ(s.Hand[1].SlotKind, SlotChi);
+        EXPECT_EQ(Img(s.Hand[1].Img).PictureId(), Face(0, 0x24));
+        EXPECT_EQ(s.Hand[7].Img, keep0);
+        EXPECT_EQ(s.Hand[8].Img, keep1);
+        EXPECT_EQ(s.Hand[8].Tile, 0x23);
+        EXPECT_FLOAT_EQ(Img(keep0).Left(), left0 + 3 * tw);
+        if (!visible) {
+            EXPECT_EQ(Img(keep0).PictureId(), Res(7));
+        }
+        EXPECT_EQ(Data.TileW[0], R(45)) << "the meld size is used for the meld";
 
-    // A concealed kong in the middle of the run: before it 3 widths right,
-    // after it one to the left, each moved once.
-    for (int k = 0; k < 6; ++k)
-        Draw(0, k < 4 ? 0x17 : 0x88);
-    ASSERT_EQ(s.ConcealedCount, 8);
-    const int before = s.Hand[7].Img, after = s.Hand[13].Img;
-    const float lb = Img(before).Left(), la = Img(after).Left();
-    Claim(0, ClaimAnGang, {0x17, 0x17, 0x17});
-    EXPECT_EQ(s.Hand[10].Img, before);
-    EXPECT_FLOAT_EQ(Img(before).Left(), lb + 3 * tw);
-    EXPECT_FLOAT_EQ(Img(after).Left(), la - tw);
-    EXPECT_EQ(s.ConcealedCount, 4);
-    EXPECT_EQ(Data.TileW[0], R(45));
+        // A concealed kong in the middle of the run: before it 3 widths right,
+        // after it one to the left, each moved once.
+        for (int k = 0; k < 6; ++k)
+            Draw(0, k < 4 ? 0x17 : 0x88);
+        ASSERT_EQ(s.ConcealedCount, 8);
+        const int before = s.Hand[7].Img, after = s.Hand[13].Img;
+        const float lb = Img(before).Left(), la = Img(after).Left();
+        Claim(0, ClaimAnGang, {0x17, 0x17, 0x17});
+        EXPECT_EQ(s.Hand[10].Img, before);
+        EXPECT_FLOAT_EQ(Img(before).Left(), lb + 3 * tw);
+        EXPECT_FLOAT_EQ(Img(after).Left(), la - tw);
+        EXPECT_EQ(s.ConcealedCount, 4);
+        EXPECT_EQ(Data.TileW[0], R(45));
+        // The run left is the tiles the player holds, in their order.
+        std::vector<int> held;
+        for (int k = s.FirstConcealed; k < s.FirstConcealed + s.ConcealedCount; ++k)
+            held.push_back(s.Hand[static_cast<size_t>(k)].Tile);
+        EXPECT_EQ(held, (std::vector<int>{0x23, 0x23, 0x88, 0x88}));
 
-    // Tiles the hand does not hold: the claim still shows, from the run's end.
-    EXPECT_FALSE(Ends([&] { Claim(0, ClaimPeng, {0x49, 0x49, 0x49}); }));
-    EXPECT_EQ(s.Hand[7].Tile, 0x49);
-    EXPECT_EQ(s.ConcealedCount, 2);
+        // Tiles the hand does not hold: the claim still shows, from the run's end.
+        EXPECT_FALSE(Ends([&] { Claim(0, ClaimPeng, {0x49, 0x49, 0x49}); }));
+        EXPECT_EQ(s.Hand[7].Tile, 0x49);
+        EXPECT_EQ(s.ConcealedCount, 2);
+    }
 }
 
 TEST_P(SideClaim, WatchedMeldRoutinesCloseTheRun)

@@ -113,22 +113,34 @@ TEST_P(SideDiscard, TheRightRiverKeepsTheFirstTileOfARowOnTop)
     EXPECT_EQ(Data.LastDiscardX, Img(116).Left());
 }
 
-// The face-up watched hand gives the tile it holds and closes the gap.
-TEST_P(SideDiscard, TheFaceUpWatchedHandGivesTheDiscardedTile)
+// The watched hand gives the tile it holds and closes the gap, shown or not,
+// so that its slots keep the tiles the player holds; a hidden hand stays backs.
+TEST_P(SideDiscard, TheWatchedHandGivesTheDiscardedTileShownOrNot)
 {
-    Data.Player[0].HandVisible = 1;
-    const int leaving = Seat(0).Hand[5].Img;  // 0x12
-    const int after = Seat(0).Hand[6].Img;
-    Discard(0, 0x12);
-    EXPECT_EQ(Data.LastDiscardImage, leaving);
-    EXPECT_EQ(Seat(0).ConcealedCount, 3);
-    EXPECT_EQ(Seat(0).Hand[5].Img, after);
-    EXPECT_FLOAT_EQ(Img(after).Left(), Seat(0).HandX + 5 * R(48));
-    // A tile the hand does not hold leaves from its last slot.
-    const int last = LastSlotImage(0);
-    Discard(0, 0x89);
-    EXPECT_EQ(Data.LastDiscardImage, last);
-    EXPECT_EQ(Seat(0).ConcealedCount, 2);
+    for (int visible : {1, 0}) {
+        SCOPED_TRACE(visible);
+        if (!visible) {
+            TearDown();
+            SetUp();
+        }
+        Data.Player[0].HandVisible = static_cast<std::int16_t>(visible);
+        const int leaving = Seat(0).Hand[5].Img;  // 0x12
+        const int after = Seat(0).Hand[6].Img;
+        Discard(0, 0x12);
+        EXPECT_EQ(Data.LastDiscardImage, leaving);
+        EXPECT_EQ(Seat(0).ConcealedCount, 3);
+        EXPECT_EQ(Seat(0).Hand[5].Img, after);
+        EXPECT_EQ(Seat(0).Hand[5].Tile, 0x13);
+        EXPECT_FLOAT_EQ(Img(after).Left(), Seat(0).HandX + 5 * R(48));
+        if (!visible) {
+            EXPECT_EQ(Img(after).PictureId(), Res(7));
+        }
+        // A tile the hand does not hold leaves from its last slot.
+        const int last = LastSlotImage(0);
+        Discard(0, 0x89);
+        EXPECT_EQ(Data.LastDiscardImage, last);
+        EXPECT_EQ(Seat(0).ConcealedCount, 2);
+    }
 }
 
 TEST_P(SideDiscard, ASeatWithoutTilesLaysNothing)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "spectator/side_seating.h"
 #include "spectator/spectator_fixture.h"
 
@@ -80,6 +82,31 @@ TEST_P(SideSeating, TheLaterOfTwoProfilesOfOneSeatBitWins)
     Buffer({4, 2, 2, 8}, 0);
     SideSeatPlayers();
     EXPECT_EQ(Data.SeatRec[1].Account, QStringLiteral("a2"));
+}
+
+// The profiles carry no voice kind: the seating gives every seat its voice,
+// Mandarin with a code and a kind by sex, as a player's seating does.
+TEST_P(SideSeating, EverySeatGetsItsVoiceBySex)
+{
+    Buffer({1, 2, 4, 8}, 2);
+    for (int r = 0; r < 4; ++r) {
+        auto& row = Data.ProfileBlocks[static_cast<size_t>(r)];
+        row[64] = static_cast<std::uint8_t>(r % 2);  // rows 1 and 3 men
+        row[210] = '2';
+        row[211] = '7';
+    }
+    SideSeatPlayers();
+    for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
+        const PlayerInfo& pl = Data.Player[static_cast<size_t>(p)];
+        EXPECT_EQ(pl.VoiceSet, QStringLiteral("00"));
+        EXPECT_EQ(pl.VoiceKind, pl.Sex != 0 ? 3 : 2);
+        const QStringList codes = pl.Sex != 0 ? QStringList{"10", "30"} : QStringList{"10", "20", "30"};
+        EXPECT_TRUE(codes.contains(pl.VoiceSub)) << pl.VoiceSub.toStdString();
+        EXPECT_EQ(Data.VoiceSubCopy[static_cast<size_t>(p)], pl.VoiceSub);
+    }
+    EXPECT_EQ(std::count(Data.MaleVoiceUsed.begin(), Data.MaleVoiceUsed.end(), -1), 2);
+    EXPECT_EQ(std::count(Data.FemaleVoiceUsed.begin(), Data.FemaleVoiceUsed.end(), -1), 2);
 }
 
 JC_SPECTATOR_SCALES(SideSeating);

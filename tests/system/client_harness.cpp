@@ -318,10 +318,15 @@ int ClientHarness::StartServer(const QString& scenarioText)
 
 Peer& ClientHarness::StartClient(const QString& commandLine)
 {
+    return StartClientAt(BinaryPath(QStringLiteral("jichuan-mahjong")), commandLine);
+}
+
+Peer& ClientHarness::StartClientAt(const QString& program, const QString& commandLine)
+{
     QStringList args;
     if (!commandLine.isEmpty())
         args << commandLine;
-    clients_.push_back(std::make_unique<Peer>(BinaryPath(QStringLiteral("jichuan-mahjong")), args, env_));
+    clients_.push_back(std::make_unique<Peer>(program, args, env_));
     return *clients_.back();
 }
 

@@ -64,6 +64,8 @@ public:
     int StartServer(const QString& scenarioText);
     // The client with a command line (one argument, as the lobby passes it).
     Peer& StartClient(const QString& commandLine);
+    // The same from another program file (a copy in a folder of its own).
+    Peer& StartClientAt(const QString& program, const QString& commandLine);
     // A direct line for "alice" to the scripted server.
     QString DirectLine(const QString& password = QStringLiteral("pw123")) const;
 

@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <arpa/inet.h>
+#include <cmath>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -328,9 +329,24 @@ TEST_P(ADroppedProxy, IsAwaitedOnTheTableADirectStartUpShows)
     h.StartLobby();
     const int serverPort = h.StartServer(QStringLiteral("accept\nexpect-login account=\"alice\"\nhold\n"));
     ASSERT_GT(serverPort, 0);
+    const double scale = GetParam().screen == QSize(1024, 768) ? 1.0 : 0.78125;
+    // Design bounds on this screen, rounded as the client places its controls.
+    const auto placed = [scale](double left, double top, double width, double height) {
+        return QRect(static_cast<int>(std::lround(left * scale)), static_cast<int>(std::lround(top * scale)),
+                     static_cast<int>(std::lround(width * scale)), static_cast<int>(std::lround(height * scale)));
+    };
+    const QRect logo = placed(936, 680, 82, 80);
+    const QImage logoPicture(QStringLiteral(JICHUAN_SOURCE_DIR "/resources/window/logo.gif"));
     Peer& direct = h.StartClient(h.DirectLine());
     ASSERT_TRUE(h.Server().WaitForLine(QStringLiteral("recv MsgLogin")));
-    const QImage directShot = h.GrabScreen();
+    QImage directShot;
+    // Its table is painted once the banner logo is on the screen.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            directShot = h.GrabScreen();
+            return Shown(directShot, logoPicture, logo, true) > 0.9;
+        },
+        5000));
     direct.Stop();
 
     DroppingPort proxy;
@@ -351,11 +367,9 @@ TEST_P(ADroppedProxy, IsAwaitedOnTheTableADirectStartUpShows)
     // system lines, the chat box, the button row and the banner logo. Left
     // out is the chat box's caret, which blinks while the box has the focus
     // (under a window manager the table is the active window).
-    const double scale = GetParam().screen == QSize(1024, 768) ? 1.0 : 0.78125;
-    const int top = static_cast<int>(664 * scale);
-    const QRect panel(0, top, static_cast<int>(1024 * scale), static_cast<int>(768 * scale) - top);
-    const QRect caret(static_cast<int>(312 * scale), static_cast<int>(732 * scale), 8, static_cast<int>(33 * scale) + 1);
-    ASSERT_FALSE(directShot.isNull());
+    const QRect panel = placed(0, 664, 1024, 104);
+    QRect caret = placed(312, 732, 0, 33);
+    caret.setWidth(8);
     ASSERT_FALSE(proxyShot.isNull());
     int differing = 0;
     QRect where;

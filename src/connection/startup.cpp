@@ -209,12 +209,12 @@ void load()
     InstallTableFont(ProgramDir() + QLatin1Char('/') + QLatin1String(kTableFontFile));
     f.AddLineEdits();
     ConnectChat(f);
+    // The table is whole before the connection, whose wait for a proxy lets
+    // the window paint; it answers the player only once that wait is over.
     LayoutActionsAndChat();
+    connect(f);
     ConnectShell();
     ConnectTableInput();
-    // The table is whole and answers the player before the connection, whose
-    // wait for a proxy lets the window paint.
-    connect(f);
 
     Data.SeatRec[0].SeatBit = 0;
     if (Data.Spectating)

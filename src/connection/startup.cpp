@@ -16,6 +16,7 @@
 #include "play/own_melds.h"
 #include "play/table_input.h"
 #include "shell/chat.h"
+#include "shell/keys.h"
 #include "shell/main_form.h"
 #include "shell/shell_events.h"
 #include "shell/sound.h"
@@ -177,6 +178,10 @@ void load()
     line->password.clear();
 
     f.Show();
+    // The first show runs the resize handler, which minimises the lobby. Its
+    // event came inside the show, before the shell that hears it is connected
+    // (the shell waits for the chat box): run it now, after the map request.
+    MainForm_Form_Resize();
     // The window is mapped now; what its first paint does not show follows,
     // in start-up's own order, so that the table comes up without waiting
     // for the sound device or the socket.
@@ -200,16 +205,17 @@ void load()
 
     // Nothing has laid out text yet: the table font joins the font database
     // before the first text, and the line edits, which lay out theirs as they
-    // are made, come after it; both before the connection, whose wait for a
-    // proxy lets the window paint.
+    // are made, come after it.
     InstallTableFont(ProgramDir() + QLatin1Char('/') + QLatin1String(kTableFontFile));
     f.AddLineEdits();
     ConnectChat(f);
-    connect(f);
-
-    ConnectShell();
+    // The table is whole before the connection, whose wait for a proxy lets
+    // the window paint; it answers the player only once that wait is over.
     LayoutActionsAndChat();
+    connect(f);
+    ConnectShell();
     ConnectTableInput();
+
     Data.SeatRec[0].SeatBit = 0;
     if (Data.Spectating)
         Data.RoundNo = 0;

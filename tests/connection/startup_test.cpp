@@ -16,8 +16,45 @@
 namespace jc {
 namespace {
 
+class Startup : public test::StartupTest {
+protected:
+    // The system commands the lobby has received, in their order.
+    std::vector<long> SysCommands() const
+    {
+        std::vector<long> out;
+        for (const test::LobbyCall& c : lobby.calls)
+            if (c.kind == QLatin1String("syscommand"))
+                out.push_back(c.wParam);
+        return out;
+    }
+    // A fresh main window, as the program makes it, on a fake socket.
+    void FreshWindow(int connectTo = GameSocket::Connected)
+    {
+        UnloadMainForm();
+        auto fake = std::make_unique<test::FakeSocket>();
+        fake->connectTo = connectTo;
+        socket = fake.get();
+        MainFormWithoutLineEdits().SetSocket(std::move(fake));
+        lobby.calls.clear();
+        lobby.attached = false;
+    }
+};
 
-class Startup : public test::StartupTest {};
+// Where two pictures of the window differ, for a failure message.
+QString Differences(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    QRect box;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++n;
+                box |= QRect(x, y, 1, 1);
+            }
+    return QStringLiteral("%1 pixels in (%2, %3, %4x%5)").arg(n).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+}
 
 TEST_F(Startup, ADirectLineLeavesTheStartValuesAndConnects)
 {
@@ -48,7 +85,8 @@ TEST_F(Startup, ADirectLineLeavesTheStartValuesAndConnects)
     EXPECT_EQ(Data.LoginFrame, BuildLoginFrame(QStringLiteral("alice"), QStringLiteral("pw")));
     EXPECT_EQ(MainForm().Timer_donghua.Interval(), 2350);
     EXPECT_FALSE(MainForm().Timer_donghua.Enabled());
-    EXPECT_EQ(lobby.SysCommands(SC_RESTORE), 1);
+    // The window's first show minimises the lobby that start-up restored.
+    EXPECT_EQ(SysCommands(), (std::vector<long>{SC_RESTORE, SC_MINIMIZE}));
     EXPECT_TRUE(lobby.attached);
     // The window procedure answers the lobby from now on.
     lobby.FromLobby(LobbyAskBusy);
@@ -120,6 +158,37 @@ TEST_F(Startup, LineEditsAddedAfterTheMapSitWhereTheWindowDefinesThem)
         TextBox* chat = f.Chat.get();
         f.AddLineEdits();
         EXPECT_EQ(f.Chat.get(), chat);
+    }
+}
+
+// A proxy that does not answer keeps start-up waiting with events running,
+// so the window may paint meanwhile: it paints the table a direct start-up
+// shows once it is through, and the lobby is minimised by then.
+TEST_F(Startup, AProxyThatDoesNotAnswerIsAwaitedOnTheWholeTable)
+{
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(screen.width());
+        FreshWindow();
+        Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$0$$0$$$"), screen);
+        const QImage direct = MainForm().Window()->grab().toImage();
+
+        FreshWindow(GameSocket::Connecting);
+        QImage waiting;
+        std::vector<long> commands;
+        clock.onPump = [&] {
+            if (!waiting.isNull())
+                return;
+            waiting = MainForm().Window()->grab().toImage();
+            commands = SysCommands();
+        };
+        Load(QStringLiteral("alice$pw$127.0.0.1$9000$大厅$5$127.0.0.1$1080$$$"), screen);
+        clock.onPump = nullptr;
+        ASSERT_FALSE(waiting.isNull()) << "start-up did not wait for the proxy";
+        EXPECT_TRUE(waiting == direct) << Differences(waiting, direct).toStdString();
+        EXPECT_EQ(commands, (std::vector<long>{SC_RESTORE, SC_MINIMIZE}));
+        // The wait gave up in time, and the window procedure came after it.
+        EXPECT_EQ(socket->closes, 1);
+        EXPECT_TRUE(lobby.attached);
     }
 }
 

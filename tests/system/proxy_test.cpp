@@ -2,9 +2,15 @@
 // the scripted server playing the proxy's part byte by byte.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <arpa/inet.h>
+#include <cmath>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "client_harness.h"
 
@@ -237,6 +243,154 @@ INSTANTIATE_TEST_SUITE_P(Handshake, ProxyFailure,
                          [](const auto& info) {
                              return std::string(FaultName(std::get<0>(info.param))) +
                                     (std::get<1>(info.param) > 5000 ? "BoxLeftOpen" : "BoxAnsweredAtOnce");
+                         });
+
+// A loopback port that drops every connection attempt: its listener's queue
+// of one is full with a connection it never accepts, so the kernel drops each
+// further SYN and the connecting side retries unanswered.
+class DroppingPort {
+public:
+    DroppingPort()
+    {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 0) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+            port_ = ntohs(addr.sin_port);
+    }
+    ~DroppingPort()
+    {
+        ::close(filler_);
+        ::close(listener_);
+    }
+    DroppingPort(const DroppingPort&) = delete;
+    DroppingPort& operator=(const DroppingPort&) = delete;
+    int Port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int filler_ = -1;
+    int port_ = 0;
+};
+
+// Whether a socket of this machine has sent its SYN to the loopback port and
+// still waits for the answer.
+bool SynSentTo(int port)
+{
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile f(QString::fromLatin1(table));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        f.readLine();  // the header
+        while (!f.atEnd()) {
+            const QList<QByteArray> fields = f.readLine().simplified().split(' ');
+            // sl, local address:port, remote address:port, state (02: SYN_SENT)
+            if (fields.size() > 3 && fields[3] == "02" && fields[2].split(':').value(1).toInt(nullptr, 16) == port)
+                return true;
+        }
+    }
+    return false;
+}
+
+struct Where {
+    QSize screen;
+    WindowManager wm;
+};
+
+class ADroppedProxy : public Proxy, public ::testing::WithParamInterface<Where> {
+protected:
+    void SetUp() override
+    {
+        Proxy::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(h.UseScreen(GetParam().screen)) << "Xvfb did not start";
+        if (GetParam().wm == WindowManager::None)
+            return;
+        if (const QString missing = MissingWindowManagerTools(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " not installed (scripts/deps)";
+        wm_ = StartWindowManager(GetParam().wm, h.Environment());
+        ASSERT_TRUE(wm_);
+    }
+    std::unique_ptr<Peer> wm_;
+};
+
+// Start-up waits up to its time limit for a proxy that does not answer,
+// letting the window paint meanwhile: the table it paints is the one a direct
+// start-up shows while it waits on a silent server.
+TEST_P(ADroppedProxy, IsAwaitedOnTheTableADirectStartUpShows)
+{
+    h.StartLobby();
+    const int serverPort = h.StartServer(QStringLiteral("accept\nexpect-login account=\"alice\"\nhold\n"));
+    ASSERT_GT(serverPort, 0);
+    const double scale = GetParam().screen == QSize(1024, 768) ? 1.0 : 0.78125;
+    // Design bounds on this screen, rounded as the client places its controls.
+    const auto placed = [scale](double left, double top, double width, double height) {
+        return QRect(static_cast<int>(std::lround(left * scale)), static_cast<int>(std::lround(top * scale)),
+                     static_cast<int>(std::lround(width * scale)), static_cast<int>(std::lround(height * scale)));
+    };
+    const QRect logo = placed(936, 680, 82, 80);
+    const QImage logoPicture(QStringLiteral(JICHUAN_SOURCE_DIR "/resources/window/logo.gif"));
+    Peer& direct = h.StartClient(h.DirectLine());
+    ASSERT_TRUE(h.Server().WaitForLine(QStringLiteral("recv MsgLogin")));
+    QImage directShot;
+    // Its table is painted once the banner logo is on the screen.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            directShot = h.GrabScreen();
+            return Shown(directShot, logoPicture, logo, true) > 0.9;
+        },
+        5000));
+    direct.Stop();
+
+    DroppingPort proxy;
+    ASSERT_GT(proxy.Port(), 0);
+    {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(proxy.Port()));
+        ASSERT_FALSE(probe.waitForConnected(300));
+        ASSERT_EQ(probe.error(), QAbstractSocket::SocketTimeoutError) << "the port refused rather than dropped";
+    }
+    h.StartClient(ProxyLine(QStringLiteral("127.0.0.1"), serverPort, proxy.Port()));
+    ASSERT_TRUE(WaitUntil([&] { return SynSentTo(proxy.Port()); }, 10000));
+    WaitUntil([] { return false; }, 2500);
+    const QImage proxyShot = h.GrabScreen();
+    ASSERT_TRUE(SynSentTo(proxy.Port())) << "the wait was over before the screenshot";
+
+    // The lower panel, from the top of the location caption down: the
+    // system lines, the chat box, the button row and the banner logo. Left
+    // out is the chat box's caret, which blinks while the box has the focus
+    // (under a window manager the table is the active window).
+    const QRect panel = placed(0, 664, 1024, 104);
+    QRect caret = placed(312, 732, 0, 33);
+    caret.setWidth(8);
+    ASSERT_FALSE(proxyShot.isNull());
+    int differing = 0;
+    QRect where;
+    for (int y = panel.top(); y <= panel.bottom(); ++y)
+        for (int x = panel.left(); x <= panel.right(); ++x)
+            if (!caret.contains(x, y) && directShot.pixel(x, y) != proxyShot.pixel(x, y)) {
+                ++differing;
+                where |= QRect(x, y, 1, 1);
+            }
+    EXPECT_EQ(differing, 0) << "within (" << where.x() << ", " << where.y() << ", " << where.width() << "x"
+                            << where.height() << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ADroppedProxy,
+                         ::testing::Values(Where{QSize(800, 600), WindowManager::None},
+                                           Where{QSize(1024, 768), WindowManager::None},
+                                           Where{QSize(800, 600), WindowManager::Openbox},
+                                           Where{QSize(1024, 768), WindowManager::Openbox}),
+                         [](const ::testing::TestParamInfo<Where>& info) {
+                             return std::to_string(info.param.screen.width()) + "x" +
+                                    std::to_string(info.param.screen.height()) + WindowManagerName(info.param.wm);
                          });
 
 } // namespace

@@ -188,6 +188,39 @@ TEST_F(Startup, ARefusalNeverPrintsAPieceOfThePassword)
             EXPECT_FALSE(l.contains(QLatin1String(piece))) << l.toStdString();
 }
 
+class FirstShow : public ::testing::TestWithParam<WindowManager> {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (scripts/with-xvfb)";
+        if (GetParam() == WindowManager::None)
+            return;
+        if (const QString missing = MissingWindowManagerTools(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " not installed (scripts/deps)";
+        wm = StartWindowManager(GetParam(), h.Environment());
+        ASSERT_TRUE(wm);
+    }
+    ClientHarness h;
+    std::unique_ptr<Peer> wm;
+};
+
+// The table's first show minimises the lobby that start-up restored, the
+// next command the lobby gets, with nothing from the server: this one takes
+// the login and never answers.
+TEST_P(FirstShow, MinimisesTheLobbyRightAfterItsRestore)
+{
+    Peer& lobby = h.StartLobby();
+    ASSERT_GT(h.StartServer(QStringLiteral("accept\nexpect-login account=\"alice\"\nhold\n")), 0);
+    h.StartClient(h.DirectLine());
+    EXPECT_TRUE(lobby.WaitForLine(QStringLiteral("recv 0x112 0xF020 0x0"), 3000));
+    const QStringList commands = lobby.Lines().filter(QStringLiteral("recv 0x112 "));
+    EXPECT_EQ(commands.mid(0, 2).join(QLatin1Char('/')).toStdString(), "recv 0x112 0xF120 0x0/recv 0x112 0xF020 0x0");
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstShow, ::testing::Values(WindowManager::None, WindowManager::Openbox),
+                         [](const ::testing::TestParamInfo<WindowManager>& info) { return WindowManagerName(info.param); });
+
 // Without a display Qt would abort; the client says so and fails plainly.
 TEST_F(Startup, NoDisplayEndsInOneLineAndAFailure)
 {

@@ -303,8 +303,8 @@ protected:
     }
 };
 
-// The centre of the message box MsgBox shows, or of a plain box shown as
-// the system places it.
+// The centre of the message box MsgBox shows, or of a plain box of the main
+// window shown as the system places it.
 QPoint BoxCentre(bool plain)
 {
     QPoint centre;
@@ -315,7 +315,8 @@ QPoint BoxCentre(bool plain)
         }
     });
     if (plain) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("警告"), QStringLiteral("本桌游戏已结束"), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("警告"), QStringLiteral("本桌游戏已结束"), QMessageBox::Ok,
+                        MainForm().Window());
         box.exec();
     } else {
         MsgBox(QStringLiteral("本桌游戏已结束"), QStringLiteral("警告"));

@@ -442,6 +442,19 @@ TEST_P(OnScreen, TheCentreIsTheTables)
     EXPECT_FLOAT_EQ(top, static_cast<float>(mid.y() - h / 2));
 }
 
+// A window manager that leaves room for a panel at the foot of the screen
+// shrinks the maximised window; the table area keeps its size, and so do the
+// centre and the places of the pop-ups.
+TEST_P(OnScreen, AWindowShrunkForAPanelMovesNoCentre)
+{
+    const QPointF tile = CentredOnTable(38, 61);
+    const QPoint dialog = PopUpCentredOnTable(QSize(320, 180));
+    MainForm().Window()->resize(GetParam() - QSize(0, 40));
+    EXPECT_EQ(TableRect(), QRectF(Table()));
+    EXPECT_EQ(CentredOnTable(38, 61), tile);
+    EXPECT_EQ(PopUpCentredOnTable(QSize(320, 180)), dialog);
+}
+
 TEST_P(OnScreen, WhatLiesBeyondTheTableIsCoveredAndLetsThePointerThrough)
 {
     MainFormWindow& f = MainForm();

@@ -59,14 +59,9 @@ Form::~Form() = default;
 void Form::Show()
 {
     visible_ = true;
-    if (!window_->isVisible()) {
-        QWidget* owner = PopUpOwner();
-        if (owner && window_->parentWidget() != owner)
-            window_->setParent(owner, window_->windowFlags());
-        // Minimised with its owner by a window manager, then hidden: it
-        // comes back on the screen, not minimised.
-        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-    }
+    QWidget* owner = PopUpOwner();
+    if (owner && !window_->isVisible() && window_->parentWidget() != owner)
+        window_->setParent(owner, window_->windowFlags());
     window_->show();
 }
 

@@ -45,6 +45,17 @@ void DestroyLater(std::unique_ptr<Form> form);
 // Destroys them now (tests, before the application goes).
 void DestroyUnloadedForms();
 
+// The window that owns every pop-up (the main window): a window manager keeps
+// a window's own pop-ups above it. Pop-ups made while there is none have no
+// owner until they are next shown.
+void SetPopUpOwner(QWidget* owner);
+QWidget* PopUpOwner();
+// Raises the owner, then its shown pop-ups over it: without a window manager
+// nothing else keeps them above it.
+void RaiseWithPopUps(QWidget* owner);
+// Takes the owner's pop-ups off it before it goes, so that they outlive it.
+void ReleasePopUps(QWidget* owner);
+
 // One lazily created instance per form type.
 template <class T>
 class LazyForm {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/diagnostics.h"
+#include "platform/form.h"
 
 namespace jc {
 
@@ -39,7 +40,11 @@ void MsgBox(const QString& text, const QString& title)
         handler(text, shownTitle);
         return;
     }
-    CentredBox box(QMessageBox::NoIcon, shownTitle, text, QMessageBox::Ok);
+    // Owned by the main window once it is on the screen, so that it stays above it.
+    QWidget* owner = PopUpOwner();
+    if (owner && !owner->isVisible())
+        owner = nullptr;
+    CentredBox box(QMessageBox::NoIcon, shownTitle, text, QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("MsgBox"));
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     if (DiagnosticsAutoClose())

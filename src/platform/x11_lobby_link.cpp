@@ -10,15 +10,19 @@
 //   (0xF020) travels the same way and the lobby acts on it.
 // - The client's main window is a top-level window with _NET_WM_PID = the
 //   client's pid and WM_CLASS "jichuan-mahjong". Every such message sent to
-//   it goes to the installed window procedure, which decides what it handles.
+//   it, or to any other top-level window of the client (its pop-ups carry the
+//   same two properties), goes to the installed window procedure, which
+//   decides what it handles.
 #include "platform/lobby_link.h"
 #include "platform/x11_connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -150,7 +154,7 @@ public:
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
             return false;
         const auto* cm = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (cm->type != lobbyMessage_ || cm->format != 32 || cm->window == 0 || cm->window != MainWindowId())
+        if (cm->type != lobbyMessage_ || cm->format != 32 || MainWindowId() == 0 || !OwnWindow(cm->window))
             return false;
         const std::int32_t* l = reinterpret_cast<const std::int32_t*>(cm->data.data32);
         Deliver(l[0], l[1], l[2], static_cast<WindowId>(l[3]));
@@ -158,6 +162,17 @@ public:
     }
 
 private:
+    // One of the client's own top-level windows.
+    static bool OwnWindow(xcb_window_t id)
+    {
+        if (id == 0)
+            return false;
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->handle() && static_cast<xcb_window_t>(w->winId()) == id)
+                return true;
+        return false;
+    }
+
     // Qt's own connection, or null when the application is not on xcb
     // (offscreen tests): then every call does nothing.
     xcb_connection_t* Connection()

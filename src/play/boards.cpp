@@ -83,10 +83,15 @@ void centre(Form& board)
     board.Window()->move(qRound(left), qRound(top));
 }
 
+// The board's picture is its frame, marks included: a window manager's frame
+// would stand round it and push it over the button row.
+void frameless(Form& board) { board.Window()->setWindowFlag(Qt::FramelessWindowHint); }
+
 } // namespace
 
 ScoreForm::ScoreForm() : Form(QStringLiteral("战绩板"), 647, 471)
 {
+    frameless(*this);
     Back = background(Window(), QStringLiteral("score"), 647, 471);
     QWidget* w = Back->Container();
     static const float touLeft[4] = {6, 164, 328, 490};
@@ -121,6 +126,7 @@ void ScoreForm::Score_Image1_Click(int) { Hide(); }
 
 HeroForm::HeroForm() : Form(QStringLiteral("英雄榜"), 650, 400)
 {
+    frameless(*this);
     Back = background(Window(), QStringLiteral("hero"), 650, 400);
     QWidget* w = Back->Container();
     Label1 = nameLabel(w, 48, 32, QStringLiteral("局 数"));

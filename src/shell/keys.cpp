@@ -85,7 +85,7 @@ void MainForm_Form_Resize()
             return;
         // Topmost and back at once: to the top left corner, above every window.
         f.Window()->move(0, 0);
-        f.Window()->raise();
+        f.Raise();
         if (Data.BossKeyActive) {
             Data.TurnTime = 8;
             Data.BossKeyActive = false;

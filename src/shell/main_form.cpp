@@ -7,6 +7,7 @@
 #include <QRegion>
 
 #include "platform/diagnostics.h"
+#include "platform/form.h"
 #include "platform/pictures.h"
 #include "platform/window_state.h"
 
@@ -85,6 +86,8 @@ MainFormWindow::MainFormWindow(bool lineEditsLater)
     // The table fills the screen; a window manager's frame would cut it.
     w->setWindowFlag(Qt::FramelessWindowHint);
     WatchWindowState(w);
+    // The pop-ups are its own: a window manager keeps them above it.
+    SetPopUpOwner(w);
     QFont defaultFont(QStringLiteral("宋体"));
     defaultFont.setPointSizeF(9);
     w->setFont(defaultFont);
@@ -186,7 +189,12 @@ void MainFormWindow::AddLineEdits()
     }
 }
 
-MainFormWindow::~MainFormWindow() = default;
+MainFormWindow::~MainFormWindow()
+{
+    ReleasePopUps(window_.get());
+    if (PopUpOwner() == window_.get())
+        SetPopUpOwner(nullptr);
+}
 
 void MainFormWindow::CoverBeyond(const QRect& table)
 {
@@ -211,6 +219,8 @@ int MainFormWindow::ScaleWidth() const { return window_->width(); }
 int MainFormWindow::ScaleHeight() const { return window_->height(); }
 
 void MainFormWindow::Show() { window_->show(); }
+
+void MainFormWindow::Raise() { RaiseWithPopUps(window_.get()); }
 
 void MainFormWindow::Minimize()
 {

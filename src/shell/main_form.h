@@ -29,6 +29,8 @@ public:
     int ScaleWidth() const;
     int ScaleHeight() const;
     void Show();
+    // Above every other window, its shown pop-ups still above it.
+    void Raise();
     void Minimize();
     void Maximize();
     // The real window state: restored by the user or a window manager counts.

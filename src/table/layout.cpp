@@ -203,12 +203,14 @@ bool TableFillsScreen()
 
 QRectF TableRect()
 {
-    const MainFormWindow& f = MainForm();
-    const QRectF window(0, 0, f.ScaleWidth(), f.ScaleHeight());
+    // The table area as start-up sized it to the screen: a window manager
+    // that later shrinks the window (for a panel) moves no centre.
+    const PictureBox& area = *MainForm().Pic1;
+    const QRectF table(area.Left(), area.Top(), area.Width(), area.Height());
     if (TableFillsScreen())
-        return window;
+        return table;
     // A screen smaller than the table shows only part of it.
-    return QRectF(QPointF(0, 0), layoutTableSize()).intersected(window);
+    return QRectF(QPointF(0, 0), layoutTableSize()).intersected(table);
 }
 
 QRect TableRectOnScreen()

@@ -18,8 +18,9 @@ void LayoutActionsAndChat();
 // where the table fills the main window.
 bool TableFillsScreen();
 // The table that centres, fractions and pop-ups are placed by, in the main
-// window's client pixels: the whole window on a screen the table was drawn
-// for; on any other, the table the layout draws from the top-left corner.
+// window's client pixels: the table area as start-up sized it to the screen,
+// on a screen the table was drawn for; on any other, the table the layout
+// draws from the top-left corner.
 QRectF TableRect();
 // The same rectangle in screen pixels, for the pop-up windows.
 QRect TableRectOnScreen();

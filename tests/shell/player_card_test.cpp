@@ -39,7 +39,7 @@ TEST_P(PlayerCard, StandsAtItsPlaceForEachPortrait)
 
 TEST_P(PlayerCard, TheRightCardAtATruncatedTwoThirds)
 {
-    MainForm().Window()->resize(1000, 700);
+    MainForm().Pic1->SetBounds(0, 0, 1000, 700);
     Seat(3, "dave");
     MainForm_Tou_MouseMove(3, 0, 0, 1, 1);
     EXPECT_EQ(CardAt().x(), 666);

@@ -286,6 +286,47 @@ QImage ClientHarness::GrabScreen() const
     return shot;
 }
 
+std::vector<quint32> ClientHarness::Stacking() const
+{
+    const QByteArray display = env_.value(QStringLiteral("DISPLAY")).toLatin1();
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    std::vector<quint32> order;
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return order;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    static const char kName[] = "_NET_CLIENT_LIST_STACKING";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr);
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* list = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        if (list && list->format == 32) {
+            const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+            order.assign(ids, ids + xcb_get_property_value_length(list) / 4);
+        }
+        std::free(list);
+    }
+    std::free(atom);
+    if (order.empty()) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+        if (tree) {
+            const xcb_window_t* kids = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+                xcb_get_window_attributes_reply_t* a =
+                    xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, kids[i]), nullptr);
+                if (a && a->map_state == XCB_MAP_STATE_VIEWABLE)
+                    order.push_back(kids[i]);
+                std::free(a);
+            }
+        }
+        std::free(tree);
+    }
+    xcb_disconnect(c);
+    return order;
+}
+
 void ClientHarness::SetBoxOpenTime(int ms)
 {
     env_.insert(QStringLiteral("JICHUAN_DIAG_AUTOCLOSE"), QString::number(ms));

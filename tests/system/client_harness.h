@@ -14,6 +14,7 @@
 #include <memory>
 #include <sys/types.h>
 #include <string>
+#include <vector>
 
 namespace jc::systemtest {
 
@@ -57,6 +58,10 @@ public:
     bool UseScreen(QSize size);
     // That screen as it stands (a null image on failure).
     QImage GrabScreen() const;
+    // The top-level windows of that screen from the bottom up: the window
+    // manager's stacking list (_NET_CLIENT_LIST_STACKING), or without one the
+    // root's viewable children in their stacking order.
+    std::vector<quint32> Stacking() const;
 
     // The lobby window: prints what it receives and posts on command.
     Peer& StartLobby();

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 
 #include "client_harness.h"
@@ -147,6 +148,60 @@ TEST_F(LobbyMessages, AMessageFromAnotherWindowIsIgnored)
     EXPECT_EQ(h.Lobby().CountLines(QStringLiteral("recv 0x400")), 1);
     EXPECT_FALSE(h.Server().HasLine(QStringLiteral("recv MsgPlayerStatus")));
     EXPECT_FALSE(h.Server().HasLine(QStringLiteral("connection closed")));
+}
+
+// A lobby that finds one of the client's pop-ups first, which carry the same
+// pid and class as the main window, reaches the table through it: each of
+// the four messages, posted to the settlement board.
+TEST_F(LobbyMessages, EachMessageToABoardReachesTheTable)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/deps)";
+    Start(SeatingScenario() + QStringLiteral("expect MsgPlayerStatus seat=1 v0=0 v3=0\nwait-close\naccept\n") +
+          kLoginFrame + kAccept + QStringLiteral("expect MsgPlayerStatus v0=0 v3=0\nwait-close\nhold\n"));
+    WaitSeated();
+    const auto xdotool = [&](const QStringList& args) {
+        return RunTool(QStringLiteral("xdotool"), args, h.Environment());
+    };
+    const QString pid = QString::number(h.Client().Pid());
+    QString table;
+    // By class and title: Qt's client leader has the title but no class.
+    for (const QString& id : xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"), pid,
+                                      QStringLiteral("--class"), QStringLiteral("^jichuan-mahjong$")})
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (xdotool({QStringLiteral("getwindowname"), id}) == QStringLiteral("霁川麻将"))
+            table = id;
+    ASSERT_FALSE(table.isEmpty());
+    // 战绩 shows the board.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), table, QStringLiteral("675"),
+             QStringLiteral("746"), QStringLiteral("click"), QStringLiteral("1")});
+    QString board;
+    ASSERT_TRUE(WaitUntil([&] {
+        board = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                         QStringLiteral("--pid"), pid, QStringLiteral("--name"), QStringLiteral("^战绩板$")});
+        return !board.isEmpty();
+    }, 5000));
+    const auto postToBoard = [&](int message) {
+        h.Lobby().Write(QStringLiteral("post-to %1 0x%2").arg(board).arg(message, 0, 16));
+    };
+    const auto lobbyGot = [&](const char* line, int count) {
+        return WaitUntil([&] { return h.Lobby().CountLines(QString::fromLatin1(line)) == count; }, 10000);
+    };
+
+    postToBoard(0x465);  // busy?
+    EXPECT_TRUE(lobbyGot("recv 0x400 0x0 0x0", 1)) << "free";
+    postToBoard(0x303);  // leave, please
+    EXPECT_TRUE(lobbyGot("recv 0x400 0x0 0x0", 2));
+    ASSERT_TRUE(h.Server().WaitForLine(QStringLiteral(": wait-close")));
+    postToBoard(0x16);  // enter
+    EXPECT_TRUE(h.Server().WaitForLine(QStringLiteral("connection 2")));
+    EXPECT_TRUE(lobbyGot("recv 0x303", 2)) << "online again";
+    postToBoard(0x400);  // leave now
+    EXPECT_TRUE(lobbyGot("recv 0x400 0x0 0x0", 3));
+    EXPECT_TRUE(h.Server().WaitForLine(QStringLiteral(": hold")));
+    EXPECT_FALSE(h.Server().HasLine(QStringLiteral("fail")))
+        << h.Server().Lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(h.Client().HasLine(QStringLiteral("Unhandled client message")));
 }
 
 // Open descriptors and resident memory of a process.

@@ -303,8 +303,8 @@ protected:
     }
 };
 
-// The centre of the message box MsgBox shows, or of a plain box shown as
-// the system places it.
+// The centre of the message box MsgBox shows, or of a plain box of the main
+// window shown as the system places it.
 QPoint BoxCentre(bool plain)
 {
     QPoint centre;
@@ -315,7 +315,8 @@ QPoint BoxCentre(bool plain)
         }
     });
     if (plain) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("警告"), QStringLiteral("本桌游戏已结束"), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("警告"), QStringLiteral("本桌游戏已结束"), QMessageBox::Ok,
+                        MainForm().Window());
         box.exec();
     } else {
         MsgBox(QStringLiteral("本桌游戏已结束"), QStringLiteral("警告"));
@@ -439,6 +440,19 @@ TEST_P(OnScreen, TheCentreIsTheTables)
     EXPECT_GT(w, 0);
     EXPECT_FLOAT_EQ(left, static_cast<float>(mid.x() - w / 2));
     EXPECT_FLOAT_EQ(top, static_cast<float>(mid.y() - h / 2));
+}
+
+// A window manager that leaves room for a panel at the foot of the screen
+// shrinks the maximised window; the table area keeps its size, and so do the
+// centre and the places of the pop-ups.
+TEST_P(OnScreen, AWindowShrunkForAPanelMovesNoCentre)
+{
+    const QPointF tile = CentredOnTable(38, 61);
+    const QPoint dialog = PopUpCentredOnTable(QSize(320, 180));
+    MainForm().Window()->resize(GetParam() - QSize(0, 40));
+    EXPECT_EQ(TableRect(), QRectF(Table()));
+    EXPECT_EQ(CentredOnTable(38, 61), tile);
+    EXPECT_EQ(PopUpCentredOnTable(QSize(320, 180)), dialog);
 }
 
 TEST_P(OnScreen, WhatLiesBeyondTheTableIsCoveredAndLetsThePointerThrough)

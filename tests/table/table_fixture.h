@@ -22,11 +22,14 @@ protected:
     void Relayout(float scale, bool fillIds = true)
     {
         Data.ScaleX = Data.ScaleY = scale;
-        SetScreenSizeForTest(scale < 1 ? QSize(800, 600) : QSize(1024, 768));
+        const QSize screen = scale < 1 ? QSize(800, 600) : QSize(1024, 768);
+        SetScreenSizeForTest(screen);
         UnloadMainForm();
         auto fake = std::make_unique<FakeSocket>();
         socket = fake.get();
         MainForm().SetSocket(std::move(fake));
+        // The table area fills the screen.
+        MainForm().Pic1->SetBounds(0, 0, static_cast<float>(screen.width()), static_cast<float>(screen.height()));
         // Start-up moves the dealer plate before the layout reads it.
         if (scale < 1)
             MainForm().Host->Move(6, 192);

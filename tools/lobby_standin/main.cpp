@@ -15,6 +15,8 @@
 // Commands on standard input, one a line:
 //   busy | leave | order-leave | enter    post 0x465 | 0x303 | 0x400 | 0x16
 //   post N | post-from-other N            any number (decimal or 0x hex)
+//   post-to WINDOW N                      N to that window of the client
+//                                         rather than to its main window
 //   start program args...                 start the client (refused while one runs)
 //   quit
 // A client started here ends with the stand-in (quit, end of input with
@@ -143,9 +145,9 @@ xcb_window_t FindClient()
     return byPid ? byPid : byClass;
 }
 
-void SendToClient(std::uint32_t number, bool fromOther)
+void SendToClient(std::uint32_t number, bool fromOther, xcb_window_t to = 0)
 {
-    const xcb_window_t target = FindClient();
+    const xcb_window_t target = to ? to : FindClient();
     if (!target) {
         Say("no-client");
         return;
@@ -279,6 +281,15 @@ bool Command(const std::string& line)
             SendToClient(*number, fakeSender || verb == "post-from-other");
         else
             std::fprintf(stderr, "lobby-standin: not a number: %s\n", words[1].c_str());
+        return true;
+    }
+    if (verb == "post-to" && words.size() == 3) {
+        const std::optional<std::uint32_t> window = Number(words[1]);
+        const std::optional<std::uint32_t> number = Number(words[2]);
+        if (window && *window && number)
+            SendToClient(*number, fakeSender, *window);
+        else
+            std::fprintf(stderr, "lobby-standin: post-to wants a window and a number: %s\n", line.c_str());
         return true;
     }
     if (verb == "start") {

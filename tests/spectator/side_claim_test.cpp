@@ -295,13 +295,7 @@ TEST_P(SideClaim, TheClosingStepsRestackTheSideHands)
 // the player holds. A hidden hand's tiles stay backs.
 TEST_P(SideClaim, TheWatchedHandGivesItsClaimedTilesShownOrNot)
 {
-    for (int visible : {1, 0}) {
-        SCOPED_TRACE(visible);
-        if (!visible) {
-            TearDown();
-            SetUp();
-        }
-        Data.Player[0].HandVisible = static_cast<std::int16_t>(visible);
+    ShownThenHidden([&](bool visible) {
         SeatState& s = Seat(0);
         const float tw = R(48);
         // 0x23 0x23 0x24 0x25 in slots 4..7; the chi takes 0x24 and 0x25.
@@ -346,7 +340,7 @@ TEST_P(SideClaim, TheWatchedHandGivesItsClaimedTilesShownOrNot)
         EXPECT_FALSE(Ends([&] { Claim(0, ClaimPeng, {0x49, 0x49, 0x49}); }));
         EXPECT_EQ(s.Hand[7].Tile, 0x49);
         EXPECT_EQ(s.ConcealedCount, 2);
-    }
+    });
 }
 
 TEST_P(SideClaim, WatchedMeldRoutinesCloseTheRun)

@@ -117,13 +117,7 @@ TEST_P(SideDiscard, TheRightRiverKeepsTheFirstTileOfARowOnTop)
 // so that its slots keep the tiles the player holds; a hidden hand stays backs.
 TEST_P(SideDiscard, TheWatchedHandGivesTheDiscardedTileShownOrNot)
 {
-    for (int visible : {1, 0}) {
-        SCOPED_TRACE(visible);
-        if (!visible) {
-            TearDown();
-            SetUp();
-        }
-        Data.Player[0].HandVisible = static_cast<std::int16_t>(visible);
+    ShownThenHidden([&](bool visible) {
         const int leaving = Seat(0).Hand[5].Img;  // 0x12
         const int after = Seat(0).Hand[6].Img;
         Discard(0, 0x12);
@@ -140,7 +134,7 @@ TEST_P(SideDiscard, TheWatchedHandGivesTheDiscardedTileShownOrNot)
         Discard(0, 0x89);
         EXPECT_EQ(Data.LastDiscardImage, last);
         EXPECT_EQ(Seat(0).ConcealedCount, 2);
-    }
+    });
 }
 
 TEST_P(SideDiscard, ASeatWithoutTilesLaysNothing)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -61,6 +62,21 @@ protected:
         LayoutTest::TearDown();
     }
     FakeClock watch;
+
+    // Runs check on the watched hand shown face up, then on a table set up
+    // afresh with it face down.
+    void ShownThenHidden(const std::function<void(bool visible)>& check)
+    {
+        for (bool visible : {true, false}) {
+            SCOPED_TRACE(visible ? "shown" : "hidden");
+            if (!visible) {
+                TearDown();
+                SetUp();
+            }
+            Data.Player[0].HandVisible = visible ? 1 : 0;
+            check(visible);
+        }
+    }
 
     // Seat bits around the watched seat bit 4: left 2, top 1, right 8.
     static int Bit(int pos)

@@ -64,12 +64,9 @@ TEST_P(BigScreen, AWholeHandDrawsNothingBesideTheTable)
     ClientHarness h;
     ASSERT_TRUE(h.UseScreen(kScreen)) << "Xvfb did not start";
     std::unique_ptr<Peer> wm;
-    if (GetParam() != WindowManager::None) {
-        if (const QString missing = MissingWindowManagerTools(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " not installed (scripts/deps)";
-        wm = StartWindowManager(GetParam(), h.Environment());
-        ASSERT_TRUE(wm);
-    }
+    ManageWindowsFor(GetParam(), h, wm);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     h.StartLobby();
     const QString scenario = ShortTurnWholeHand();
     ASSERT_FALSE(scenario.isEmpty()) << "whole-hand.scn or seating.scn changed";

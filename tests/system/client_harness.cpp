@@ -1,6 +1,7 @@
 #include "client_harness.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -158,6 +159,16 @@ std::unique_ptr<Peer> StartWindowManager(WindowManager wm, const QProcessEnviron
         return xprop.readAllStandardOutput().contains("window id");
     }, 10000);
     return up ? std::move(peer) : nullptr;
+}
+
+void ManageWindowsFor(WindowManager wm, const ClientHarness& h, std::unique_ptr<Peer>& started)
+{
+    if (wm == WindowManager::None)
+        return;
+    if (const QString missing = MissingWindowManagerTools(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " not installed (scripts/deps)";
+    started = StartWindowManager(wm, h.Environment());
+    ASSERT_TRUE(started) << "the window manager did not come up";
 }
 
 Peer::Peer(const QString& program, const QStringList& args, const QProcessEnvironment& env)

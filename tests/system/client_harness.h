@@ -155,5 +155,9 @@ QString MissingWindowManagerTools();
 // Starts the window manager on the test display and returns once it
 // manages windows; null for None, or when it did not come up in time.
 std::unique_ptr<Peer> StartWindowManager(WindowManager wm, const QProcessEnvironment& env);
+// Starts the window manager a test runs under on the harness's display into
+// `started` (nothing for None): skips the test where a tool it needs is
+// missing, fails it where the manager does not come up.
+void ManageWindowsFor(WindowManager wm, const ClientHarness& h, std::unique_ptr<Peer>& started);
 
 } // namespace jc::systemtest

@@ -49,12 +49,9 @@ protected:
         if (GetParam().screen.isValid()) {
             ASSERT_TRUE(h.UseScreen(GetParam().screen)) << "Xvfb did not start";
         }
-        if (GetParam().wm != WindowManager::None) {
-            if (const QString missing = MissingWindowManagerTools(); !missing.isEmpty())
-                GTEST_SKIP() << missing.toStdString() << " not installed (scripts/deps)";
-            wm = StartWindowManager(GetParam().wm, h.Environment());
-            ASSERT_TRUE(wm);
-        }
+        ManageWindowsFor(GetParam().wm, h, wm);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         scale = Xdotool({QStringLiteral("getdisplaygeometry")}) == QLatin1String("1024 768") ? 1.0 : 0.78125;
     }
     // xdotool on the display the client is on.

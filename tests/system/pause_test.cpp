@@ -63,12 +63,7 @@ protected:
             GTEST_SKIP() << "needs an X display (scripts/with-xvfb)";
         if (QGuiApplication::primaryScreen()->size() != QSize(1024, 768))
             GTEST_SKIP() << "the places below are those of the 1024x768 table";
-        if (GetParam() == WindowManager::None)
-            return;
-        if (const QString missing = MissingWindowManagerTools(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " not installed (scripts/deps)";
-        wm = StartWindowManager(GetParam(), h.Environment());
-        ASSERT_TRUE(wm);
+        ManageWindowsFor(GetParam(), h, wm);
     }
 
     // The screen during the client's pause number n (from 1) of all its

@@ -311,12 +311,7 @@ protected:
         if (IsSkipped())
             return;
         ASSERT_TRUE(h.UseScreen(GetParam().screen)) << "Xvfb did not start";
-        if (GetParam().wm == WindowManager::None)
-            return;
-        if (const QString missing = MissingWindowManagerTools(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " not installed (scripts/deps)";
-        wm_ = StartWindowManager(GetParam().wm, h.Environment());
-        ASSERT_TRUE(wm_);
+        ManageWindowsFor(GetParam().wm, h, wm_);
     }
     std::unique_ptr<Peer> wm_;
 };

@@ -194,12 +194,7 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs an X display (scripts/with-xvfb)";
-        if (GetParam() == WindowManager::None)
-            return;
-        if (const QString missing = MissingWindowManagerTools(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " not installed (scripts/deps)";
-        wm = StartWindowManager(GetParam(), h.Environment());
-        ASSERT_TRUE(wm);
+        ManageWindowsFor(GetParam(), h, wm);
     }
     ClientHarness h;
     std::unique_ptr<Peer> wm;
